@@ -5,22 +5,22 @@
 #include "startup/schema/Schema.h"
 
 #include "common/core/Sicurezza.h"
-#include "startup/avvio/Avvio.h"
+#include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/StatoProgramma.h"
+#include "platform/dao/Database.h"
+#include "startup/avvio/Avvio.h"
 #include "startup/avvio/ui/About.h"
 #include "startup/avvio/ui/Chiusura.h"
 #include "startup/avvio/ui/FinestraAvanzamento.h"
-#include "common/dbhelpers/DbHelpers.h"
-#include "platform/dao/Database.h"
 #include "startup/schema/Schema.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -195,15 +195,18 @@ TEST_F(FinestreAvvioTest, ALongStartShowsWhatItDoesAndHowFarItHasGone)
     {
         // 60.000 movements under a key column that compares with the
         // program's comparison, without its index: an earlier release's.
-        auto db = dao::Database::open(casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"), ChiaveDatabase());
+        auto db =
+            dao::Database::open(casa.file("VestroDati/VestroInteressiDati/VestroRiv.mdb"), ChiaveDatabase());
         db->Execute(QStringLiteral("DROP INDEX Chiave ON ScalTot;"));
         const auto sql = [&](const QString &istruzione) {
             char *errore = nullptr;
-            ASSERT_EQ(sqlite3_exec(db->handle(), istruzione.toUtf8().constData(), nullptr, nullptr, &errore), SQLITE_OK)
+            ASSERT_EQ(sqlite3_exec(db->handle(), istruzione.toUtf8().constData(), nullptr, nullptr, &errore),
+                      SQLITE_OK)
                 << errore;
         };
-        sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
-                           "INSERT INTO ScalTot (Chiave, Causale) SELECT printf('%015d', i % 100), 'Acconto' FROM n;"));
+        sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+            "INSERT INTO ScalTot (Chiave, Causale) SELECT printf('%015d', i % 100), 'Acconto' FROM n;"));
         int versione = 0;
         {
             sqlite3_stmt *st = nullptr;
@@ -212,9 +215,10 @@ TEST_F(FinestreAvvioTest, ALongStartShowsWhatItDoesAndHowFarItHasGone)
                 versione = sqlite3_column_int(st, 0);
             sqlite3_finalize(st);
         }
-        sql(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
-                           "'\"Chiave\" TEXT COLLATE NOCASE', '\"Chiave\" TEXT COLLATE JETTEXT') WHERE type = 'table' "
-                           "AND name = 'ScalTot'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
+        sql(QStringLiteral(
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+                "'\"Chiave\" TEXT COLLATE NOCASE', '\"Chiave\" TEXT COLLATE JETTEXT') WHERE type = 'table' "
+                "AND name = 'ScalTot'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
                 .arg(versione + 1));
         db->close();
     }
@@ -239,16 +243,19 @@ TEST_F(FinestreAvvioTest, ALongStartShowsWhatItDoesAndHowFarItHasGone)
     FinestraAvanzamento::ImpostaSoglia(1500);
 
     const QString tutto = visti.join(QLatin1Char('\n'));
-    EXPECT_TRUE(visti.contains(QStringLiteral("Aggiornamento dell'archivio delle pratiche | tabella ScalTot: 50.000 "
-                                              "righe su 60.000")))
+    EXPECT_TRUE(
+        visti.contains(QStringLiteral("Aggiornamento dell'archivio delle pratiche | tabella ScalTot: 50.000 "
+                                      "righe su 60.000")))
         << tutto.toStdString();
-    EXPECT_TRUE(tutto.contains(QRegularExpression(QStringLiteral("Aggiornamento dell'archivio delle pratiche \\| "
-                                                                 "passo \\d+ di \\d+"))))
+    EXPECT_TRUE(
+        tutto.contains(QRegularExpression(QStringLiteral("Aggiornamento dell'archivio delle pratiche \\| "
+                                                         "passo \\d+ di \\d+"))))
         << tutto.toStdString();
     EXPECT_GE(massimo, 800) << tutto.toStdString();
     // Done: the window is gone, and the table searches its index again.
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<FinestraAvanzamento *>(w) && w->isVisible());
-    EXPECT_EQ(dbArchivio->indexHealth(QStringLiteral("ScalTot"), QStringLiteral("Chiave")), dao::IndexHealth::Sound);
+    EXPECT_EQ(dbArchivio->indexHealth(QStringLiteral("ScalTot"), QStringLiteral("Chiave")),
+              dao::IndexHealth::Sound);
     EXPECT_EQ(ContaRecord(dbArchivio, QStringLiteral("ScalTot")), 60000);
 }

@@ -199,7 +199,8 @@ EsitoSalvataggio SalvaPratica(const DatiSalvataggio &dati)
             esito.errore = QStringLiteral("La pratica non è stata registrata.\r") + e.description();
         else
             esito.errore =
-                QStringLiteral("La pratica non è stata registrata a causa del seguente errore:\rErrore #%1 - %2")
+                QStringLiteral(
+                    "La pratica non è stata registrata a causa del seguente errore:\rErrore #%1 - %2")
                     .arg(e.number())
                     .arg(e.description());
         return esito;

@@ -183,9 +183,10 @@ bool SpostaPraticaChiusa(dao::Database &db, const QString &chiave)
     // The keys that begin with the letter, as a stretch of the index of the
     // keys: searched, not read whole.
     const QString dopo = QString(QChar(PrefissoChiaveEsaurita.at(0).unicode() + 1));
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Max(Chiave) AS Ultima FROM PraticheEsaurite "
-                                              "WHERE Chiave >= ? AND Chiave < ?;"),
-                               dao::RecordsetType::Snapshot, {Variant(PrefissoChiaveEsaurita), Variant(dopo)});
+    auto rs =
+        db.OpenRecordset(QStringLiteral("SELECT Max(Chiave) AS Ultima FROM PraticheEsaurite "
+                                        "WHERE Chiave >= ? AND Chiave < ?;"),
+                         dao::RecordsetType::Snapshot, {Variant(PrefissoChiaveEsaurita), Variant(dopo)});
     const qint64 ultima = rs->eof() ? 0 : dao::nzString(rs->Fields(0)).mid(1).toLongLong();
     rs->Close();
     const QString nuova = PrefissoChiaveEsaurita + QString::number(ultima + 1).rightJustified(14, QLatin1Char('0'));

@@ -160,8 +160,8 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
     exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoteIdent(tmp)));
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), cols.join(QStringLiteral(", "))));
     const QString copia = QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
-                              .arg(quoteIdent(tmp), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
-                                   quoteIdent(name));
+                              .arg(quoteIdent(tmp), names.join(QStringLiteral(", ")),
+                                   exprs.join(QStringLiteral(", ")), quoteIdent(name));
     const RebuildProgress &progress = rebuildProgress();
     if (!progress) {
         exec(copia);
@@ -178,8 +178,9 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
         qint64 copied = 0;
         qint64 last = std::numeric_limits<qint64>::min();
         for (;;) {
-            const long rows = run(copia + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT %1").arg(kRebuildStretch),
-                                  {Variant(last)});
+            const long rows =
+                run(copia + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT %1").arg(kRebuildStretch),
+                    {Variant(last)});
             if (rows <= 0)
                 break;
             copied += rows;

@@ -207,6 +207,12 @@ sqlite3 *openConnection(const QString &path, const QString &password, int flags,
 {
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // The first read below waits, as every later statement does, while
+    // another workstation commits to the shared file: without it, a start
+    // that opens the archive just as a colleague's start writes it would
+    // give up at once.
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(db, 5000);
     if (rc == SQLITE_OK && !password.isEmpty()) {
         const QByteArray k = password.toUtf8();
         rc = sqlite3_key(db, k.constData(), int(k.size()));

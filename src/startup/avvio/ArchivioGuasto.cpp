@@ -624,12 +624,14 @@ QString TestoEsitoRecupero(const EsitoRecupero &e, const QMap<QString, int> &rim
         if (!e.praticheSoloCambiate.contains(riga))
             conPerdite << riga;
     if (!conPerdite.isEmpty())
-        t += QStringLiteral("\n\nQueste pratiche hanno perso dei dati:\n%1\nControllarle e, se necessario, riprenderle "
-                            "da un salvataggio (menu File, Ripristina l'archivio delle pratiche).")
+        t += QStringLiteral(
+                 "\n\nQueste pratiche hanno perso dei dati:\n%1\nControllarle e, se necessario, riprenderle "
+                 "da un salvataggio (menu File, Ripristina l'archivio delle pratiche).")
                  .arg(QStringLiteral("• ") + conPerdite.join(QStringLiteral("\n• ")));
     if (!e.praticheSoloCambiate.isEmpty())
-        t += QStringLiteral("\n\nQueste pratiche non hanno perso dati, ma il recupero ne ha cambiato il numero o la "
-                            "chiave, o non ha potuto dire quali movimenti siano loro:\n%1\nControllarle.")
+        t += QStringLiteral(
+                 "\n\nQueste pratiche non hanno perso dati, ma il recupero ne ha cambiato il numero o la "
+                 "chiave, o non ha potuto dire quali movimenti siano loro:\n%1\nControllarle.")
                  .arg(QStringLiteral("• ") + e.praticheSoloCambiate.join(QStringLiteral("\n• ")));
     QStringList perse, tornate;
     for (const QString &tabella : e.tabelleConPerdite) {

@@ -15,7 +15,7 @@ namespace
 
 struct Giudizio {
     GuastoArchivio guasto = GuastoArchivio::Nessuno;
-    QString perche; // in the user's words
+    QString perche;      // in the user's words
     dao::DatabasePtr db; // open, when the file is sound
 };
 
@@ -67,7 +67,8 @@ Giudizio giudica(const QString &percorso, const QString &chiave)
     if (g.guasto != GuastoArchivio::Nessuno) {
         g.perche = describeFileCheck(controllo, percorso);
         if (g.perche.isEmpty())
-            g.perche = QStringLiteral("Il file \"%1\" non è un archivio di lavoro del programma.").arg(nativo(percorso));
+            g.perche = QStringLiteral("Il file \"%1\" non è un archivio di lavoro del programma.")
+                           .arg(nativo(percorso));
         return g;
     }
     try {
@@ -126,10 +127,11 @@ dao::DatabasePtr ApriArchivioLavoro(const QString &percorso, QString *avviso)
                                                       "programma rifà."));
     }
     dao::DatabasePtr db = creaArchivioLavoro(percorso, chiave);
-    *avviso = g.perche +
-              QStringLiteral("\n\nQuel file è l'archivio di lavoro di questa postazione: contiene solo i conti "
-                             "provvisori dei calcoli, che il programma rifà, e nessuna pratica. Al suo posto ne "
-                             "è stato creato uno nuovo; il file è stato conservato come:\n%1")
-                  .arg(nativo(messo));
+    *avviso =
+        g.perche +
+        QStringLiteral("\n\nQuel file è l'archivio di lavoro di questa postazione: contiene solo i conti "
+                       "provvisori dei calcoli, che il programma rifà, e nessuna pratica. Al suo posto ne "
+                       "è stato creato uno nuovo; il file è stato conservato come:\n%1")
+            .arg(nativo(messo));
     return db;
 }

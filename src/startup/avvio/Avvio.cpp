@@ -8,22 +8,21 @@
 #include "common/core/Valori.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/sys/CartelleLavoro.h"
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/Ini.h"
 #include "platform/sys/Settings.h"
-#include "common/globals/StatoProgramma.h"
+#include "startup/avvio/ArchivioLavoro.h"
+#include "startup/avvio/AvanzamentoAvvio.h"
+#include "startup/avvio/ChiaviCondivise.h"
+#include "startup/avvio/CreazioneArchivio.h"
+#include "startup/avvio/EsitoRecuperoConservato.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
-#include "startup/avvio/ArchivioLavoro.h"
-#include "startup/avvio/AvanzamentoAvvio.h"
-#include "startup/avvio/CreazioneArchivio.h"
-#include "startup/avvio/ChiaviCondivise.h"
-#include "startup/avvio/EsitoRecuperoConservato.h"
-#include "startup/schema/Schema.h"
 #include "startup/upgrade/DatiForniti.h"
 
 #include <QDir>
@@ -282,7 +281,6 @@ dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, Causa
     }
     return db;
 }
-
 
 // The work database of this workstation (network installation, or an
 // archive read through a copy): made when missing, made anew when it cannot
@@ -758,8 +756,9 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
         {
             RigheDelleTabelle righe(AggiornamentoArchivio);
             AggiornaStrutturaArchivio(*dbArchivio, [](int passo, int passi) {
-                SegnalaAvanzamento({AggiornamentoArchivio, QStringLiteral("passo %1 di %2").arg(passo).arg(passi),
-                                    passo - 1, passi});
+                SegnalaAvanzamento({AggiornamentoArchivio,
+                                    QStringLiteral("passo %1 di %2").arg(passo).arg(passi), passo - 1,
+                                    passi});
             });
         }
         passoAvvio(PassoAvvio::ChiaviCondivise);
@@ -778,7 +777,8 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
             passoAvvio(PassoAvvio::RicostruzioneTesti);
-            SegnalaAvanzamento({QStringLiteral("Ricostruzione dei riepiloghi delle pratiche"), QString(), 0, 0});
+            SegnalaAvanzamento(
+                {QStringLiteral("Ricostruzione dei riepiloghi delle pratiche"), QString(), 0, 0});
             ricostruzioneTesti()();
             ricostruite << QStringLiteral("RaccoltaInformazioni");
         }

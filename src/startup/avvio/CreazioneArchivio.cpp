@@ -51,4 +51,3 @@ void CreaArchivioCondiviso(const QString &percorso)
             throw;
     }
 }
-

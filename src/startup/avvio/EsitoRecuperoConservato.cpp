@@ -146,7 +146,8 @@ bool accanto(const QString &percorso, const QString &archivio, const QRegularExp
 
 // Field by field: a field missing, of another type or out of its range, or a
 // path that is not one the recovery writes, makes the whole file damaged.
-std::optional<EsitoRecuperoConservato> leggiCampi(const QJsonObject &o, const QString &archivio, QString *difetto)
+std::optional<EsitoRecuperoConservato> leggiCampi(const QJsonObject &o, const QString &archivio,
+                                                  QString *difetto)
 {
     const auto manca = [difetto](const char *campo) {
         *difetto = QStringLiteral("il campo \"%1\" manca o non è valido").arg(QLatin1String(campo));
@@ -156,7 +157,8 @@ std::optional<EsitoRecuperoConservato> leggiCampi(const QJsonObject &o, const QS
     const QString nome = QRegularExpression::escape(QFileInfo(archivio).fileName());
     static const QString motivi =
         QStringLiteral("(danneggiato|incompleto|altra-chiave|non-archivio|non-leggibile|messo-da-parte)");
-    const QRegularExpression messoDaParte(QStringLiteral("^%1\\.%2-\\d{8}-\\d{6}(-\\d{1,6})?$").arg(nome, motivi));
+    const QRegularExpression messoDaParte(
+        QStringLiteral("^%1\\.%2-\\d{8}-\\d{6}(-\\d{1,6})?$").arg(nome, motivi));
     const QRegularExpression copia(QStringLiteral("^%1\\.[0-9a-fA-F]{8}\\.tmp$").arg(nome));
 
     const QJsonValue m = o.value(QStringLiteral("messoDaParte"));
@@ -192,7 +194,8 @@ std::optional<EsitoRecuperoConservato> leggiCampi(const QJsonObject &o, const QS
 
 // Why the file kept for `archivio` cannot be believed; empty when it reads
 // whole and every field holds. `e` gets what it holds.
-QString difettoFileEsito(const QString &file, const QString &archivio, std::optional<EsitoRecuperoConservato> *e)
+QString difettoFileEsito(const QString &file, const QString &archivio,
+                         std::optional<EsitoRecuperoConservato> *e)
 {
     const QFileInfo info(file);
     // A link or a special file in its place (a pipe would hold the start).

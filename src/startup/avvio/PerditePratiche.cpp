@@ -38,8 +38,9 @@ QString PerditaPratica::testo(const QString &numero) const
 QString PerditaPratica::fatto() const
 {
     if (senzaDati && datiConAltraChiave)
-        return QStringLiteral("i movimenti con la chiave del suo numero non sono legati ai dati della pratica, che "
-                              "hanno un'altra chiave");
+        return QStringLiteral(
+            "i movimenti con la chiave del suo numero non sono legati ai dati della pratica, che "
+            "hanno un'altra chiave");
     if (senzaDati)
         return QStringLiteral("i dati della pratica non si sono potuti leggere");
     if (inPiu > 0) {
@@ -291,9 +292,10 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         };
         for (; !rs->eof(); rs->MoveNext()) {
             try {
-                numeriLetti.insert(piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
-                                                       qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
-                                                       qint16(dao::nzLong(rs->Fields(QStringLiteral("P")))))));
+                numeriLetti.insert(
+                    piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
+                                        qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
+                                        qint16(dao::nzLong(rs->Fields(QStringLiteral("P")))))));
             } catch (const dao::DaoError &) {
                 // A number that is no number makes no key.
             }

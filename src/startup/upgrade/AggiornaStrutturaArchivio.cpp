@@ -512,8 +512,9 @@ void AggiungiIndiceChiave(dao::Database &db)
     // rather than reading the rows of every case. The bands' index also
     // keeps, on pages of its own, whose each band is, which a damaged archive
     // or copy would otherwise lose with the band's page.
-    for (const QString tabella : {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"),
-                                  QStringLiteral("RaccoltaInformazioni"), QStringLiteral("PraticheEsaurite")})
+    for (const QString &tabella :
+         {QStringLiteral("Scaglioni"), QStringLiteral("ScalTot"), QStringLiteral("RaccoltaInformazioni"),
+          QStringLiteral("PraticheEsaurite")})
         unita(db, QStringLiteral("Indice %1.%2").arg(tabella, nome), [&] {
             if (!EsisteCampo(db, tabella, QStringLiteral("Chiave")) || !daFare(db, tabella, nome))
                 return;
@@ -584,7 +585,8 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
     return passi;
 }
 
-void AggiornaStrutturaArchivio(dao::Database &db, const std::function<void(int passo, int passi)> &avanzamento)
+void AggiornaStrutturaArchivio(dao::Database &db,
+                               const std::function<void(int passo, int passi)> &avanzamento)
 {
     const QList<PassoAggiornamento> &passi = PassiAggiornamento();
     for (int i = 0; i < passi.size(); ++i) {

@@ -23,7 +23,8 @@
 // `avanzamento`, when given, is told as each step begins: its number
 // (1-based) and how many there are, so that a long upgrade shows how far it
 // has gone.
-void AggiornaStrutturaArchivio(dao::Database &db, const std::function<void(int passo, int passi)> &avanzamento = {});
+void AggiornaStrutturaArchivio(dao::Database &db,
+                               const std::function<void(int passo, int passi)> &avanzamento = {});
 
 // The twenty steps, in the order the chain runs them; each can be called
 // alone (the clean-up and the default preferences are the first two).

@@ -275,5 +275,6 @@ TEST_F(PostazioniInRete, ARegistrationThatFindsTheArchiveHeldSaysAColleagueIsAtW
     EXPECT_FALSE(messaggi.contains(QStringLiteral("altro programma"))) << messaggi.toStdString();
     // Nothing is broken: words alone, no error number before them.
     EXPECT_FALSE(messaggi.contains(QStringLiteral("Errore #"))) << messaggi.toStdString();
-    EXPECT_TRUE(messaggi.contains(QStringLiteral("La pratica non è stata registrata."))) << messaggi.toStdString();
+    EXPECT_TRUE(messaggi.contains(QStringLiteral("La pratica non è stata registrata.")))
+        << messaggi.toStdString();
 }

@@ -141,13 +141,14 @@ TEST_F(ArchivioLavoroGuasto, AnUnusableWorkDatabaseIsSetAsideAndMadeAnew)
         // The user is told, once, which file it was and that nothing of value was in it.
         ASSERT_EQ(detto.size(), 1) << detto.join('|').toStdString();
         EXPECT_TRUE(detto[0].contains(QDir::toNativeSeparators(lavoro))) << detto[0].toStdString();
-        EXPECT_TRUE(detto[0].contains(QDir::toNativeSeparators(programma.file(messi[0])))) << detto[0].toStdString();
+        EXPECT_TRUE(detto[0].contains(QDir::toNativeSeparators(programma.file(messi[0]))))
+            << detto[0].toStdString();
         EXPECT_TRUE(detto[0].contains(QStringLiteral("nessuna pratica"))) << detto[0].toStdString();
         dbArchivio.reset();
         dbScal.reset();
-        // The next start finds the new one sound, and says nothing.
-        EXPECT_TRUE(avvio().isEmpty());
-        dbArchivio.reset();
-        dbScal.reset();
     }
+    // The next start finds the new one sound, and says nothing.
+    EXPECT_TRUE(avvio().isEmpty());
+    dbArchivio.reset();
+    dbScal.reset();
 }

@@ -127,14 +127,16 @@ TEST_F(ChiaviCondiviseAllAvvio, SeparateLeChiaviIlContoCheUnaVersionePrecedenteA
     CaricaDatiAvvio(1280, 1024, nuovo);
     dbArchivio->Execute(QStringLiteral("DROP INDEX Chiave ON Dati;"));
     for (const int n : {3, 4})
-        dbArchivio->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Capitale, "
-                                           "Precetto, Movimenti) VALUES (2020, ?, 1, ?, 1000, 1000, ?);"),
-                            {Variant(n), Variant(k4), Variant(n == 4 ? -32536 : 2)});
+        dbArchivio->Execute(
+            QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Capitale, "
+                           "Precetto, Movimenti) VALUES (2020, ?, 1, ?, 1000, 1000, ?);"),
+            {Variant(n), Variant(k4), Variant(n == 4 ? -32536 : 2)});
     {
         dao::TransactionGuard tx(*dbArchivio);
         for (int m = 0; m < 33000; ++m)
-            dbArchivio->Execute(QStringLiteral("INSERT INTO ScalTot (Chiave, Causale) VALUES (?, 'Acconto');"),
-                                {Variant(k4)});
+            dbArchivio->Execute(
+                QStringLiteral("INSERT INTO ScalTot (Chiave, Causale) VALUES (?, 'Acconto');"),
+                {Variant(k4)});
         tx.commit();
     }
     dbArchivio.reset();
@@ -391,9 +393,10 @@ TEST_F(ArchivioPrecedente, IlRecuperoNominaOgniPraticaSuUnaSolaRiga)
     // that it lost data.
     const QString detto = TestoEsitoRecupero(e);
     EXPECT_FALSE(detto.contains(QStringLiteral("hanno perso dei dati"))) << detto.toStdString();
-    EXPECT_TRUE(detto.contains(QStringLiteral("Queste pratiche non hanno perso dati, ma il recupero ne ha cambiato il "
-                                              "numero o la chiave, o non ha potuto dire quali movimenti siano loro:\n• "
-                                              "pratica 3/2020: aveva la stessa chiave")))
+    EXPECT_TRUE(detto.contains(
+        QStringLiteral("Queste pratiche non hanno perso dati, ma il recupero ne ha cambiato il "
+                       "numero o la chiave, o non ha potuto dire quali movimenti siano loro:\n• "
+                       "pratica 3/2020: aveva la stessa chiave")))
         << detto.toStdString();
     dbArchivio = ApriArchivio(PercorsoArchivio());
     EXPECT_EQ(chiaveDi(3), ChiavePratica(3, 2020, 1));
@@ -477,7 +480,8 @@ TEST_F(ArchivioPrecedente, IlRecuperoNonDiceIlleggibiliIDatiDiUnaPraticaLetta)
     dbArchivio.reset();
     TogliUtenteCollegato();
     const QString file = PercorsoArchivio();
-    const FogliTabella fogli = FogliDellaTabella(file, ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Creditore"));
+    const FogliTabella fogli =
+        FogliDellaTabella(file, ChiaveDatabase(), QStringLiteral("Dati"), QStringLiteral("Creditore"));
     ASSERT_GT(fogli.ultimo, 0) << "the cases over four leaves at least";
     AzzeraPagina(file, fogli.ultimo, fogli.lato);
 
@@ -492,8 +496,9 @@ TEST_F(ArchivioPrecedente, IlRecuperoNonDiceIlleggibiliIDatiDiUnaPraticaLetta)
         << della6[0].toStdString();
     EXPECT_TRUE(della6[0].contains(QStringLiteral("la sua chiave non è quella del suo numero")))
         << della6[0].toStdString();
-    EXPECT_TRUE(della6[0].contains(QStringLiteral("i movimenti con la chiave del suo numero non sono legati ai dati "
-                                                  "della pratica")))
+    EXPECT_TRUE(
+        della6[0].contains(QStringLiteral("i movimenti con la chiave del suo numero non sono legati ai dati "
+                                          "della pratica")))
         << della6[0].toStdString();
     // Nothing is lost: the movements stay under the keys they carried.
     EXPECT_EQ(movimentiPerCausale().value(QStringLiteral("della 6")),

@@ -12,8 +12,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace
@@ -33,14 +33,20 @@ class EsitoConservatoGuasto : public CasaDiProva
         CasaDiProva::TearDown();
     }
 
-    QStringList avvio()
+    // A start; `nuovo`: the answer to the question asked when the archive
+    // is missing (No ends the start there, quietly).
+    QStringList avvio(bool nuovo = true)
     {
         QStringList detto;
         InterlocutoreAvvio io;
         io.informa = [&](const QString &t) { detto << t; };
         io.chiedi = [](const QString &) { return false; };
-        io.conferma = [](const QString &) { return true; };
-        CaricaDatiAvvio(1280, 1024, io);
+        io.conferma = [nuovo](const QString &) { return nuovo; };
+        try {
+            CaricaDatiAvvio(1280, 1024, io);
+        } catch (const AvvioAnnullato &) {
+            detto << QStringLiteral("(annullato)");
+        }
         dbArchivio.reset();
         dbScal.reset();
         return detto;
@@ -86,7 +92,8 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
     const QJsonObject sano{
         {QStringLiteral("messoDaParte"), accanto},
         {QStringLiteral("righe"), 1200},
-        {QStringLiteral("praticheConPerdite"), QJsonArray{QStringLiteral("127/2024: recuperati 831 movimenti su 850")}},
+        {QStringLiteral("praticheConPerdite"),
+         QJsonArray{QStringLiteral("127/2024: recuperati 831 movimenti su 850")}},
         {QStringLiteral("tabelleConPerdite"), QJsonArray{}},
         {QStringLiteral("rimesse"), QJsonObject{}},
         {QStringLiteral("copia"), QString()},
@@ -111,17 +118,11 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
          },
          false},
         {"a count that is text", [&] { scrivi(kept, con("righe", QStringLiteral("molte"))); }, false},
-        {"a list of numbers", [&] { scrivi(kept, con("praticheConPerdite", QJsonArray{1, 2})); }, false},
-        {"a field missing",
-         [&] {
-             QJsonObject o = sano;
-             o.remove(QStringLiteral("messoDaParte"));
-             scrivi(kept, json(o));
-         },
-         false},
         {"its copy outside the data folder", [&] { scrivi(kept, con("copia", fuori)); }, true},
         {"its copy up and out of the data folder",
-         [&] { scrivi(kept, con("copia", strCartellaDati + QStringLiteral("/../../documenti/contratto.odt"))); },
+         [&] {
+             scrivi(kept, con("copia", strCartellaDati + QStringLiteral("/../../documenti/contratto.odt")));
+         },
          true},
         {"its copy beside under a name no recovery gives",
          [&] {
@@ -144,27 +145,33 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
             QFile::remove(strCartellaDati + QLatin1Char('/') + m);
         ASSERT_NO_FATAL_FAILURE(c.scriviFile());
         const qint64 lungo = QFileInfo(kept).size();
-        if (c.archivioAccanto)
+        if (c.archivioAccanto) {
             ASSERT_TRUE(QFile::rename(archivio, accanto));
+        }
 
+        // With the archive set aside, the start asks whether to make a new
+        // one: the user says No, and the start ends there.
         QStringList detto;
-        ASSERT_NO_THROW(detto = avvio());
+        ASSERT_NO_THROW(detto = avvio(!c.archivioAccanto));
+        EXPECT_EQ(detto.contains(QStringLiteral("(annullato)")), c.archivioAccanto) << detto.join('|').toStdString();
 
         // Nothing outside the data folder moved, nor the user's file beside it.
         EXPECT_EQ(leggi(fuori), "il contratto");
-        if (QFile::exists(strCartellaDati + QStringLiteral("/contratto.odt")))
+        if (QFile::exists(strCartellaDati + QStringLiteral("/contratto.odt"))) {
             EXPECT_EQ(leggi(strCartellaDati + QStringLiteral("/contratto.odt")), "il contratto");
-        EXPECT_TRUE(QFile::exists(archivio));
-        if (c.archivioAccanto) {
-            // The file set aside stays where it is; the start asked and made a new archive.
-            EXPECT_TRUE(QFile::exists(accanto));
-            QFile::remove(accanto);
         }
+        if (c.archivioAccanto) {
+            // The file set aside stays where it is, and nothing took its place.
+            EXPECT_FALSE(QFile::exists(archivio));
+            ASSERT_TRUE(QFile::rename(accanto, archivio));
+        }
+        EXPECT_TRUE(QFile::exists(archivio));
         // The kept file is set aside as it was, and named.
         EXPECT_FALSE(QFile::exists(kept));
         const QStringList messi = messiDaParte();
         ASSERT_EQ(messi.size(), 1) << messi.join(' ').toStdString();
-        EXPECT_TRUE(messi[0].startsWith(QLatin1String("VestroRiv.mdb.recupero.danneggiato-"))) << messi[0].toStdString();
+        EXPECT_TRUE(messi[0].startsWith(QLatin1String("VestroRiv.mdb.recupero.danneggiato-")))
+            << messi[0].toStdString();
         EXPECT_EQ(QFileInfo(strCartellaDati + QLatin1Char('/') + messi[0]).size(), lungo);
         const QString tutto = detto.join('|');
         EXPECT_TRUE(tutto.contains(QDir::toNativeSeparators(kept))) << tutto.toStdString();

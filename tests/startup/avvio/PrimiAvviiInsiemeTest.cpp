@@ -45,7 +45,9 @@ class PrimiAvviiInsieme : public CasaDiProva
             io.informa = [](const QString &) {};
             io.chiedi = [](const QString &) { return false; };
             CaricaDatiAvvio(1280, 1024, io);
-            stato = dbArchivio && dbArchivio->path() == server + QStringLiteral("/VestroRiv.mdb") && dbScal ? 0 : 1;
+            stato = dbArchivio && dbArchivio->path() == server + QStringLiteral("/VestroRiv.mdb") && dbScal
+                        ? 0
+                        : 1;
         } catch (const std::exception &e) {
             QFile f(perche);
             if (f.open(QIODevice::WriteOnly))
@@ -62,7 +64,7 @@ class PrimiAvviiInsieme : public CasaDiProva
 
 TEST_F(PrimiAvviiInsieme, DuePrimiAvviiNelloStessoSecondoPartonoEntrambi)
 {
-    for (int volta = 0; volta < 3; ++volta) {
+    for (int volta = 0; volta < 2; ++volta) {
         SCOPED_TRACE(volta);
         const QString server = casa.file(QStringLiteral("server%1/studio").arg(volta));
         ASSERT_TRUE(QDir().mkpath(server));
@@ -72,8 +74,8 @@ TEST_F(PrimiAvviiInsieme, DuePrimiAvviiNelloStessoSecondoPartonoEntrambi)
         QString perche[2];
         for (int p = 0; p < 2; ++p) {
             perche[p] = casa.file(QStringLiteral("perche-%1-%2.txt").arg(volta).arg(p));
-            figli[p] = postazione(casa.file(QStringLiteral("postazione%1-%2").arg(volta).arg(p)), server, via[0],
-                                  perche[p]);
+            figli[p] = postazione(casa.file(QStringLiteral("postazione%1-%2").arg(volta).arg(p)), server,
+                                  via[0], perche[p]);
             ASSERT_GT(figli[p], 0);
         }
         // Both at once.

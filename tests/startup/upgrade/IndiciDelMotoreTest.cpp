@@ -166,8 +166,9 @@ TEST(IndiciDelMotore, DopoOgniAvvioLaChiaveHaIlSuoIndiceCheLoStrumentoDelMotoreL
                       dao::IndexHealth::ProgramText);
             break;
         case Indici::PersiDalMotore:
-            sql(*db, "DROP INDEX \"Dati$Chiave\"; DROP INDEX \"Scaglioni$Chiave\"; DROP INDEX \"ScalTot$Chiave\";"
-                     "DROP INDEX \"RaccoltaInformazioni$Chiave\"; DROP INDEX \"PraticheEsaurite$Chiave\";");
+            sql(*db,
+                "DROP INDEX \"Dati$Chiave\"; DROP INDEX \"Scaglioni$Chiave\"; DROP INDEX \"ScalTot$Chiave\";"
+                "DROP INDEX \"RaccoltaInformazioni$Chiave\"; DROP INDEX \"PraticheEsaurite$Chiave\";");
             break;
         }
         // Cases with amounts, which the start's clean-up keeps, each with a

@@ -1,10 +1,10 @@
 #include "startup/avvio/ui/About.h"
 
 #include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
 #include "common/ui/Finestre.h"
 #include "common/ui/Messaggi.h"
 #include "startup/avvio/Avvio.h"
-#include "common/globals/StatoProgramma.h"
 #include "startup/avvio/ui/ArchivioNonApribile.h"
 #include "startup/avvio/ui/FinestraAvanzamento.h"
 #include "startup/schema/Schema.h"
@@ -88,14 +88,27 @@ void About::Carica()
     setWindowTitle(strTitoloVersione + CreditiTitolo);
     // 6, 8-15: the database work.
     const QRect desktop = GeometriaSchermo();
-    InterlocutoreAvvio interlocutore;
-    interlocutore.conferma = ChiediNuovoArchivio;
-    interlocutore.scegliRimedio = ChiediRimedioArchivio;
-    interlocutore.informa = [](const QString &testo) { MsgInformazione(testo, false); };
-    interlocutore.chiedi = [this](const QString &domanda) { return DomandaSiNo(this, domanda, strTitoloMessaggi); };
     {
-        // A long start (a large archive of an earlier release) shows what it does.
+        // A long start (a large archive of an earlier release) shows what
+        // it does; a question or a message of the start hides it first.
         AvanzamentoInFinestra avanzamento;
+        InterlocutoreAvvio interlocutore;
+        interlocutore.conferma = [&](const QString &percorso) {
+            avanzamento.Nascondi();
+            return ChiediNuovoArchivio(percorso);
+        };
+        interlocutore.scegliRimedio = [&](const DiagnosiArchivio &d) {
+            avanzamento.Nascondi();
+            return ChiediRimedioArchivio(d);
+        };
+        interlocutore.informa = [&](const QString &testo) {
+            avanzamento.Nascondi();
+            MsgInformazione(testo, false);
+        };
+        interlocutore.chiedi = [&](const QString &domanda) {
+            avanzamento.Nascondi();
+            return DomandaSiNo(this, domanda, strTitoloMessaggi);
+        };
         CaricaDatiAvvio(desktop.width(), desktop.height(), interlocutore);
     }
     m_aggiornamento->Aggiorna(QDate::currentDate());

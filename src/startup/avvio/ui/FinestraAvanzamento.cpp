@@ -35,7 +35,7 @@ FinestraAvanzamento::FinestraAvanzamento(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AvanzamentoAvvio"));
     // The user waits for it; it is closed by the start alone.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setWindowTitle(strTitoloVersione);
     setWindowIcon(IconaProgramma());
     auto *v = new QVBoxLayout(this);
@@ -92,4 +92,9 @@ AvanzamentoInFinestra::~AvanzamentoInFinestra()
 {
     ImpostaOsservatoreAvanzamento({});
     delete m_finestra;
+}
+
+void AvanzamentoInFinestra::Nascondi()
+{
+    m_finestra->hide();
 }

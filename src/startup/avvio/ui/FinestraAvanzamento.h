@@ -48,6 +48,10 @@ class AvanzamentoInFinestra
     AvanzamentoInFinestra(const AvanzamentoInFinestra &) = delete;
     AvanzamentoInFinestra &operator=(const AvanzamentoInFinestra &) = delete;
 
+    // Before a question or a message of the start: nothing stands over it.
+    // The next report shows the window again.
+    void Nascondi();
+
   private:
     FinestraAvanzamento *m_finestra;
 };

@@ -269,9 +269,8 @@ void scaglioniSenzaPratica(dao::Database &db, QList<DannoTabella> &danni, QList<
         if (!bande[i].orfana)
             continue;
         const QString prima = chiaveAccanto(i, -1), dopo = chiaveAccanto(i, 1);
-        guasta[i] = (!prima.isEmpty() && prima == dopo) ||
-                    chiaveGuastaAccanto(bande[i].chiave.trimmed(), prima) ||
-                    chiaveGuastaAccanto(bande[i].chiave.trimmed(), dopo);
+        guasta[i] = (!prima.isEmpty() && prima == dopo) || chiaveGuastaAccanto(bande[i].chiave, prima) ||
+                    chiaveGuastaAccanto(bande[i].chiave, dopo);
     }
     qint64 quante = 0;
     for (size_t i = 0; i < bande.size();) {

@@ -7,13 +7,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <cmath>
 
 // The editor each cell type opens, the text it writes back, and how a cell
 // is painted (an amount with its symbol, a button as a button).
-
 
 namespace
 {
@@ -46,6 +46,9 @@ NumberLimits LimitiCella(CellType type, const std::function<QVariant(int)> &dato
 
 bool SpreadGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // The cell keeps the figure it held behind the message that refused a key.
+    if (event->type() == QEvent::FocusOut && avvisoAperto && object == avvisoAperto)
+        return true;
     // The window getting active again (after a message box a rule showed)
     // gives the focus back to the grid: the editor the rule opened keeps it.
     if (event->type() == QEvent::FocusOut && edits.contains(static_cast<QWidget *>(object)) &&
@@ -102,8 +105,15 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         NumberValidator::keypadPointTypesComma(line);
         SpreadGrid *grid = m_grid;
-        NumberValidator::warnWhenTooLarge(
-            line, [grid](const QString &messaggio) { emit grid->numberTooLarge(messaggio); });
+        auto *delegato = const_cast<SpreadGridDelegate *>(this);
+        NumberValidator::warnWhenTooLarge(line, [grid, delegato, line](const QString &messaggio) {
+            QPointer<QLineEdit> editor(line);
+            delegato->avvisoAperto = line;
+            emit grid->numberTooLarge(messaggio);
+            delegato->avvisoAperto = nullptr;
+            if (editor)
+                editor->setFocus();
+        });
         editor = line;
         break;
     }

@@ -3,6 +3,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -463,4 +465,38 @@ TEST(SpreadGrid, RowHeadingsWidenWhenTheLastRowNumberDoesNotFit)
     QFont f = g.verticalHeader()->font();
     f.setBold(true);
     EXPECT_GT(g.verticalHeader()->width(), QFontMetrics(f).horizontalAdvance(QStringLiteral("32770")));
+}
+
+// A key past a number cell's limit is said in a message box, which takes the
+// focus: the cell keeps the figure it held until the user ends the edit, and
+// the editor keeps what the earlier keys made for the user to go on.
+TEST(SpreadGrid, AKeyPastTheLimitLeavesTheCellAsItWasBehindItsMessage)
+{
+    GrigliaAttiva a;
+    a.g.setMaxCols(4);
+    a.g.setColumnNumberFormat(4, 3, 0, 100);
+    a.g.setText(1, 4, QStringLiteral("12,500"));
+    QString dietroAlMessaggio;
+    int messaggi = 0;
+    QObject::connect(&a.g, &SpreadGrid::numberTooLarge, &a.g, [&](const QString &testo) {
+        ++messaggi;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vestro"), testo, QMessageBox::Ok, &a.g);
+        QTimer::singleShot(50, &box, [&] {
+            dietroAlMessaggio = a.g.text(1, 4);
+            box.accept();
+        });
+        box.exec();
+    });
+    a.g.setActiveCell(1, 4);
+    a.scrivi("1000");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messaggi, 1);
+    EXPECT_EQ(dietroAlMessaggio, QStringLiteral("12,500"));
+    EXPECT_EQ(a.g.text(1, 4), QStringLiteral("12,500"));
+    QLineEdit *e = a.editor();
+    ASSERT_NE(e, nullptr) << "the edit ended behind the message";
+    EXPECT_EQ(e->text(), QStringLiteral("100"));
+    QTest::keyClick(e, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.g.text(1, 4), QStringLiteral("12,500"));
 }

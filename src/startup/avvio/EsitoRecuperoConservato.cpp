@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -77,7 +78,8 @@ void ConservaEsitoRecupero(const QString &archivio, const EsitoRecuperoConservat
     const QString file = FileEsitoRecupero(archivio);
     // The reader believes nothing longer.
     if (testo.size() > LimiteFileEsito)
-        nonScritto(file, QStringLiteral("l'esito è più lungo di %1 byte").arg(LimiteFileEsito));
+        nonScritto(file, QStringLiteral("l'esito è più lungo di %1 byte")
+                             .arg(QLocale(QLocale::Italian).toString(qint64(LimiteFileEsito))));
     // A scratch name the start's clean-up of the archive's scratch files takes too.
     const QString provvisorio = sys::nomeProvvisorio(archivio);
     QFile f(provvisorio);
@@ -202,7 +204,8 @@ QString difettoFileEsito(const QString &file, const QString &archivio,
     if (info.isSymLink() || !info.isFile())
         return QStringLiteral("al suo posto c'è qualcosa che non è un file");
     if (info.size() > LimiteFileEsito)
-        return QStringLiteral("è lungo %1 byte, più di quanto un recupero scriva").arg(info.size());
+        return QStringLiteral("è lungo %1 byte, più di quanto un recupero scriva")
+            .arg(QLocale(QLocale::Italian).toString(info.size()));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("non si può leggere (%1)").arg(f.errorString());

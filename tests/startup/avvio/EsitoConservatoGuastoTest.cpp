@@ -155,6 +155,11 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
         ASSERT_NO_THROW(detto = avvio(!c.archivioAccanto));
         EXPECT_EQ(detto.contains(QStringLiteral("(annullato)")), c.archivioAccanto) << detto.join('|').toStdString();
 
+        // A size is told as every figure is, with its thousands.
+        if (lungo == qint64(3) << 30) {
+            EXPECT_TRUE(detto.join('|').contains(QStringLiteral("è lungo 3.221.225.472 byte")))
+                << detto.join('|').toStdString();
+        }
         // Nothing outside the data folder moved, nor the user's file beside it.
         EXPECT_EQ(leggi(fuori), "il contratto");
         if (QFile::exists(strCartellaDati + QStringLiteral("/contratto.odt"))) {

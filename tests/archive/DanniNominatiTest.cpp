@@ -11,6 +11,7 @@
 #include "FixtureCopieDanneggiate.h"
 
 #include "common/core/LimitiCampi.h"
+#include "common/dbhelpers/ValoriDanneggiati.h"
 #include "startup/avvio/ArchivioGuasto.h"
 #include "startup/schema/Schema.h"
 
@@ -95,6 +96,26 @@ class DanniNominati : public fixture::CopieDanneggiate
         const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
         const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
         EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, copia, tabelle, 0, v));
+        return copia;
+    }
+
+    // A copy of ours of the same source archive, after `cambia` ran on it,
+    // into `base`'s backup folder: the archive's file as the backup keeps it.
+    QString scriviCopiaNostra(const QString &base, int bande, const std::function<void(dao::Database &)> &cambia)
+    {
+        if (m_sorgente)
+            m_sorgente->close();
+        m_sorgente.reset();
+        const QString sorgente = dir.file(QStringLiteral("nostra-%1.db").arg(++m_copie));
+        {
+            dao::DatabasePtr db = fixture::CreaArchivio(sorgente);
+            scriviPratiche(*db, bande);
+            cambia(*db);
+            db->close();
+        }
+        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+        QFile::remove(copia);
+        EXPECT_TRUE(QFile::copy(sorgente, copia));
         return copia;
     }
 
@@ -331,6 +352,45 @@ void scriviValori(dao::Database &db)
     }
 }
 
+// The lines of a closing message or of the recovery's list, without the
+// mark a list gives them.
+QStringList righeDi(const QString &testo)
+{
+    QStringList righe;
+    for (QString r : testo.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts)) {
+        if (r.startsWith(QStringLiteral("- ")))
+            r.remove(0, 2);
+        righe << r;
+    }
+    return righe;
+}
+
+// The line that names the damaged figure `g` emptied in its case, as the
+// restore and the start's recovery alike say it.
+QString rigaSvuotata(const ValoreGuasto &g)
+{
+    return QStringLiteral("pratica %1/2020: ").arg(g.pratica) +
+           TestoValoreSvuotato(QLatin1String(g.tabella), QLatin1String(g.campo));
+}
+
+// Whether the one row the damage lies in holds the figure `g` gave it, and
+// whether it holds it empty.
+std::pair<bool, bool> trovatoVuoto(dao::Database &db, const ValoreGuasto &g)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE Chiave = ?")
+                                   .arg(QLatin1String(g.campo), QLatin1String(g.tabella)),
+                               dao::RecordsetType::Snapshot, {Variant(ChiavePratica(g.pratica, 2020, 1))});
+    bool trovato = false, vuoto = false;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const Variant x = rs->Fields(0);
+        vuoto = vuoto || x.isNull();
+        if (!x.isNull() && (x.isDate() ? x.toDateTime() == g.valore.toDateTime()
+                                       : std::abs(x.toDouble() - g.valore.toDouble()) < 0.001))
+            trovato = true;
+    }
+    return {trovato, vuoto};
+}
+
 } // namespace
 
 // A copy whose figures a turned bit took past what a box of the program
@@ -338,51 +398,67 @@ void scriviValori(dao::Database &db)
 // dated in 2138, a capital of 38.654.705.664.000, a case rate of 1.000, one
 // past its box) or below it (a sign bit: rates, a capital, a band's limit),
 // beside figures at the very limits (999.999.999.999 either way, a rate of
-// 100, 31/12/2099, a case rate at its box's top). Each damaged figure is named with its field and its
-// case, which stays out: into an empty archive it is not there, over the
-// same cases older the archive keeps its own. The figures at the limits
-// come in. Jet 3 and Jet 4.
+// 100, 31/12/2099, a case rate at its box's top). Into an empty archive each
+// case comes in whole but for the damaged figure, which comes in empty and
+// is named on the case's own line in the words of the start's recovery, and
+// the restore is one done in part. Over the same cases older the archive
+// keeps its own (never replaced by a damaged one), and the case is named
+// with its field. The figures at the limits come in. Jet 3 and Jet 4.
 TEST_F(DanniNominati, UnValoreCheNessunaCasellaPrenderebbe)
 {
-    for (const auto &[v, sopra] : {std::pair{Versione::Jet3, false}, std::pair{Versione::Jet4, true}}) {
-        SCOPED_TRACE(versione(v).toStdString() +
-                     (sopra ? ", over the same cases" : ", into an empty archive"));
-        const QString base = dir.file(QStringLiteral("valori-%1").arg(int(v)));
-        scriviCopia(base, v, 1, scriviValori);
-        preparaArchivio(sopra, 1);
+    enum class Copia { Jet3, Jet4, Nostra };
+    for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
+        for (const bool sopra : {false, true}) {
+            SCOPED_TRACE((c == Copia::Jet3   ? std::string("Jet 3")
+                          : c == Copia::Jet4 ? std::string("Jet 4")
+                                             : std::string("a copy of ours")) +
+                         (sopra ? ", over the same cases" : ", into an empty archive"));
+            const QString base = dir.file(QStringLiteral("valori-%1-%2").arg(int(c)).arg(sopra));
+            if (c == Copia::Nostra)
+                scriviCopiaNostra(base, 1, scriviValori);
+            else
+                scriviCopia(base, c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4, 1, scriviValori);
+            preparaArchivio(sopra, 1);
 
-        const QStringList caselle = ripristinaDallaRicerca(base);
-        ASSERT_FALSE(caselle.isEmpty());
-        const QString messaggio = caselle.last();
-        for (const ValoreGuasto &g : valori()) {
-            SCOPED_TRACE(g.campo);
-            const QString chiave = ChiavePratica(g.pratica, 2020, 1);
-            const QString riga =
-                QStringLiteral("- %1/2020: il campo %2").arg(g.pratica).arg(QLatin1String(g.campo));
-            EXPECT_EQ(messaggio.contains(riga), g.danneggiato) << messaggio.toStdString();
-            EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(chiave)}),
-                      sopra || !g.danneggiato ? 1 : 0);
-            // No damaged figure in the archive; those at the limits are there.
-            const QString tabella = QLatin1String(g.tabella);
-            auto rs = dbArchivio->OpenRecordset(
-                QStringLiteral("SELECT %1 FROM %2 WHERE Chiave = ?").arg(QLatin1String(g.campo), tabella),
-                dao::RecordsetType::Snapshot, {Variant(chiave)});
-            bool trovato = false;
-            for (; !rs->eof(); rs->MoveNext()) {
-                const Variant x = rs->Fields(0);
-                if (!x.isNull() && (x.isDate() ? x.toDateTime() == g.valore.toDateTime()
-                                               : std::abs(x.toDouble() - g.valore.toDouble()) < 0.001))
-                    trovato = true;
+            const QStringList caselle = ripristinaDallaRicerca(base);
+            ASSERT_FALSE(caselle.isEmpty());
+            const QString messaggio = caselle.last();
+            const QStringList righe = righeDi(messaggio);
+            EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+            for (const ValoreGuasto &g : valori()) {
+                SCOPED_TRACE(g.campo);
+                const QString chiave = ChiavePratica(g.pratica, 2020, 1);
+                const auto [trovato, vuoto] = trovatoVuoto(*dbArchivio, g);
+                EXPECT_EQ(trovato, !g.danneggiato);
+                if (!g.danneggiato) {
+                    EXPECT_FALSE(nomina(messaggio, QStringLiteral("%1/2020").arg(g.pratica)))
+                        << messaggio.toStdString();
+                } else if (sopra) {
+                    // The archive's case as it was (the damaged figure is
+                    // not there, checked above).
+                    const QString inizio =
+                        QStringLiteral("%1/2020: il campo %2 ").arg(g.pratica).arg(QLatin1String(g.campo));
+                    EXPECT_TRUE(std::any_of(righe.cbegin(), righe.cend(),
+                                            [&](const QString &r) { return r.startsWith(inizio); }))
+                        << messaggio.toStdString();
+                } else {
+                    EXPECT_TRUE(vuoto) << "emptied";
+                    EXPECT_TRUE(righe.contains(rigaSvuotata(g))) << messaggio.toStdString();
+                    // The rest of the case came in.
+                    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(chiave)}), kMovimenti);
+                    EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {Variant(chiave)}), 1);
+                }
             }
-            EXPECT_EQ(trovato, !g.danneggiato);
+            EXPECT_TRUE(messaggio.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+                << messaggio.toStdString();
         }
-        EXPECT_FALSE(messaggio.startsWith(QStringLiteral("Il ripristino è stato eseguito con successo")));
     }
 }
 
 // The same figures in an archive of ours that the start recovers: the
-// recovery loses no case, names each damaged figure with its field in the
-// same words, and leaves the figure out; the figures at the limits stay.
+// recovery loses no case, leaves each damaged figure out (empty) and names
+// it on its case's line in the very words of the restore; the figures at
+// the limits stay.
 TEST_F(DanniNominati, IlRecuperoNominaGliStessiValori)
 {
     svuotaArchivio();
@@ -395,26 +471,13 @@ TEST_F(DanniNominati, IlRecuperoNominaGliStessiValori)
     dbArchivio = ApriArchivio(percorsoArchivio());
 
     const EsitoRecupero esito = RecuperaArchivio(file, ChiaveDatabase());
-    const QString nominate = esito.praticheConPerdite.join(QLatin1Char('\n'));
     auto db = dao::Database::open(file, ChiaveDatabase());
     EXPECT_EQ(Conta(*db, "Dati"), kPratiche);
     for (const ValoreGuasto &g : valori()) {
         SCOPED_TRACE(g.campo);
-        const QString riga =
-            QStringLiteral("pratica %1/2020: il campo %2").arg(g.pratica).arg(QLatin1String(g.campo));
-        EXPECT_EQ(nominate.contains(riga), g.danneggiato) << nominate.toStdString();
-        auto rs =
-            db->OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE Chiave = ?")
-                                  .arg(QLatin1String(g.campo), QLatin1String(g.tabella)),
-                              dao::RecordsetType::Snapshot, {Variant(ChiavePratica(g.pratica, 2020, 1))});
-        bool trovato = false, vuoto = false;
-        for (; !rs->eof(); rs->MoveNext()) {
-            const Variant x = rs->Fields(0);
-            vuoto = vuoto || x.isNull();
-            if (!x.isNull() && (x.isDate() ? x.toDateTime() == g.valore.toDateTime()
-                                           : std::abs(x.toDouble() - g.valore.toDouble()) < 0.001))
-                trovato = true;
-        }
+        EXPECT_EQ(esito.praticheConPerdite.contains(rigaSvuotata(g)), g.danneggiato)
+            << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+        const auto [trovato, vuoto] = trovatoVuoto(*db, g);
         EXPECT_EQ(trovato, !g.danneggiato);
         EXPECT_EQ(vuoto, g.danneggiato) << "left out, empty";
     }

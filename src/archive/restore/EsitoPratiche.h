@@ -170,6 +170,10 @@ struct ElenchiPratiche {
     // the number the copy gave it (`copia`) and the number of its key, under
     // which it comes in.
     QList<PraticaRinumerata> numeriDellaChiave;
+    // The damaged figures the cases that came in were emptied of
+    // (SvuotaValoriDanneggiati): the case as the user knows it now, and how
+    // it is named (TestoValoreSvuotato), one per case and field.
+    QList<QPair<QString, QString>> valoriSvuotati;
 };
 
 // The keys of `righe` in their order: what is said and done of them does not

@@ -12,6 +12,7 @@
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ValoriDanneggiati.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
 #include "startup/avvio/Avvio.h"
@@ -161,6 +162,17 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         n.valore = r.valore;
         elenchi.nonRipristinate << n;
     };
+    // A case whose row, movements or bands hold a figure a disk damaged
+    // comes in with the figure emptied where the archive lacks it, and is
+    // named; it never replaces the archive's case.
+    const QHash<QString, CampoRifiutato> danneggiate = unione.PraticheDanneggiate();
+    std::optional<CampoRifiutato> danneggiataLaRiga;
+    auto danneggiata = [&](const PraticaDescritta &copia) -> std::optional<CampoRifiutato> {
+        if (danneggiataLaRiga)
+            return danneggiataLaRiga;
+        auto it = danneggiate.constFind(copia.chiave.toCaseFolded());
+        return it == danneggiate.constEnd() ? std::nullopt : std::optional<CampoRifiutato>(*it);
+    };
     auto nonEntra = [&](const PraticaDescritta &copia) {
         auto it = nonEntrano.constFind(copia.chiave.toCaseFolded());
         if (it == nonEntrano.constEnd())
@@ -231,6 +243,7 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
     for (; !righe->eof(); righe->MoveNext()) {
         PraticaDescritta copia = DescriviPratica(*righe);
         const std::optional<CampoRifiutato> rifiutato = unione.RifiutatoNellaRiga(QStringLiteral("Dati"), *righe);
+        danneggiataLaRiga = unione.DanneggiatoNellaRiga(QStringLiteral("Dati"), *righe);
         QString numero = copia.numeroNellaCopia.isEmpty() ? numeroLetto(copia) : QString();
         RigaDellaCopia riga{copia.chiave, copia.numero, copia.anno, copia.progressivo, false};
         // Only a key made as the program makes keys, of another number, is
@@ -355,8 +368,12 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
         } else if (piuRecente) {
             if (const auto altra = altraConLaChiave(copia))
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveOccupata, *altra, {}, {}};
-            else if (!nonEntra(copia))
-                elenchi.daSostituire << copia.chiave;
+            else if (!nonEntra(copia)) {
+                if (const auto d = danneggiata(copia))
+                    escludi(copia, *d);
+                else
+                    elenchi.daSostituire << copia.chiave;
+            }
         } else {
             // The archive keeps its case: the backup's one is named, with why.
             elenchi.nonRipristinate << PraticaNonRipristinata{copia, motivo, nellArchivio, modificaArchivio,
@@ -586,7 +603,37 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
             nominate.insert(r.chiave);
         }
     }
+    // The figures a disk damaged that a case came in emptied of: on the
+    // case's one line.
+    for (const auto &[numero, testo] : elenchi.valoriSvuotati) {
+        const QString inizio = QStringLiteral("pratica %1: ").arg(numero);
+        auto riga = std::find_if(righe.begin(), righe.end(), [&](const QString &r) { return r.startsWith(inizio); });
+        if (riga != righe.end())
+            *riga += QStringLiteral("; ") + testo;
+        else
+            righe << inizio + testo;
+    }
     return righe;
+}
+
+// The damaged figures of the cases that came in are emptied, as the start's
+// recovery empties them (SvuotaValoriDanneggiati), and named with the
+// number each case has now.
+void svuotaValoriDanneggiati(dao::Database &archivio, ElenchiPratiche &elenchi)
+{
+    QHash<QString, QString> entrate; // key in the archive (case folded) -> the case as the user knows it
+    for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
+        entrate.insert(k.toCaseFolded(), NumeroDaChiave(k));
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        entrate.insert(r.chiave.toCaseFolded(), r.numeroVisualizzato());
+    if (entrate.isEmpty())
+        return;
+    const QStringList chiavi = entrate.keys();
+    const QSet<QString> insieme(chiavi.cbegin(), chiavi.cend());
+    elenchi.valoriSvuotati.clear();
+    for (const ValoreSvuotato &v : SvuotaValoriDanneggiati(archivio, insieme))
+        elenchi.valoriSvuotati << qMakePair(entrate.value(v.chiave.toCaseFolded()),
+                                            TestoValoreSvuotato(v.tabella, v.campo));
 }
 
 // The cases that came in whose count of movements the copy held damaged
@@ -696,6 +743,7 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         // A count the copy held damaged never comes in: the case counts the
         // movements it came in with.
         passo([&] { riportaContiDanneggiati(*dbArchivio, perditeCopia, elenchi); });
+        passo([&] { svuotaValoriDanneggiati(*dbArchivio, elenchi); });
         passo([&] {
             riferimenti = UnisciRiferimenti(*dbArchivio, *backup);
             AllineaRendimentiMaggiorDanno(*dbArchivio);

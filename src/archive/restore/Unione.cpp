@@ -629,23 +629,11 @@ const QList<UnionePratiche::CampoControllato> &UnionePratiche::campiControllati(
 std::optional<CampoRifiutato> UnionePratiche::RifiutatoNellaRiga(const QString &tabella, const Recordset &riga)
 {
     const StrutturaPrecedente &letta = struttura(tabella);
-    // The bands of an older copy are judged as the bands they become.
-    const QString scritta =
-        minuscolo(tabella) == QLatin1String("tassidebitori") ? QStringLiteral("Scaglioni") : tabella;
     for (const CampoControllato &c : campiControllati(tabella)) {
         Variant valore = letta.valore(c.origine, riga);
         if (valore.isNull() && soloFalsoVero(c.campo.type))
             valore = Variant(false);
         const dao::FieldFit esito = c.campo.fit(valore);
-        // A figure the field holds, past what a box of the program takes: a
-        // disk damaged it, and the case stays out as with one the field
-        // cannot hold.
-        if (esito == dao::FieldFit::Fits && ValoreDanneggiato(scritta, c.campo.name, valore)) {
-            CampoRifiutato r;
-            r.valore = ValoreNonAccettato{tabella, c.nome, esito, c.campo.type,
-                                          TestoValoreDanneggiato(scritta, c.campo.name, c.nome)};
-            return r;
-        }
         if (esito == dao::FieldFit::Fits)
             continue;
         CampoRifiutato r;
@@ -658,6 +646,50 @@ std::optional<CampoRifiutato> UnionePratiche::RifiutatoNellaRiga(const QString &
         return r;
     }
     return std::nullopt;
+}
+
+std::optional<CampoRifiutato> UnionePratiche::DanneggiatoNellaRiga(const QString &tabella, const Recordset &riga)
+{
+    const StrutturaPrecedente &letta = struttura(tabella);
+    // The bands of an older copy are judged as the bands they become.
+    const QString scritta =
+        minuscolo(tabella) == QLatin1String("tassidebitori") ? QStringLiteral("Scaglioni") : tabella;
+    for (const CampoControllato &c : campiControllati(tabella)) {
+        const Variant valore = letta.valore(c.origine, riga);
+        if (c.campo.fit(valore) == dao::FieldFit::Fits && ValoreDanneggiato(scritta, c.campo.name, valore)) {
+            CampoRifiutato r;
+            r.valore = ValoreNonAccettato{tabella, c.nome, dao::FieldFit::Fits, c.campo.type,
+                                          TestoValoreDanneggiato(scritta, c.campo.name, c.nome)};
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+QHash<QString, CampoRifiutato> UnionePratiche::PraticheDanneggiate()
+{
+    QHash<QString, CampoRifiutato> trovate;
+    scorriRighe(QStringLiteral("ScalTot"), trovate, &UnionePratiche::DanneggiatoNellaRiga);
+    scorriRighe(EsisteTabella(m_backup, QStringLiteral("Scaglioni")) ? QStringLiteral("Scaglioni")
+                                                                     : QStringLiteral("TassiDebitori"),
+                trovate, &UnionePratiche::DanneggiatoNellaRiga);
+    return trovate;
+}
+
+void UnionePratiche::scorriRighe(const QString &tabella, QHash<QString, CampoRifiutato> &trovate,
+                                 std::optional<CampoRifiutato> (UnionePratiche::*giudice)(const QString &,
+                                                                                          const Recordset &))
+{
+    if (!EsisteTabella(m_backup, tabella) || !backupHaCampo(tabella, QStringLiteral("Chiave")))
+        return;
+    auto righe = m_backup.OpenRecordset(QStringLiteral("SELECT * FROM [%1];").arg(tabella), RecordsetType::ForwardOnly);
+    for (; !righe->eof(); righe->MoveNext()) {
+        const QString chiave = dao::nzString(righe->Fields(QStringLiteral("Chiave"))).toCaseFolded();
+        if (trovate.contains(chiave))
+            continue;
+        if (const auto r = (this->*giudice)(tabella, *righe))
+            trovate.insert(chiave, *r);
+    }
 }
 
 QHash<QString, CampoRifiutato> UnionePratiche::PraticheCheNonEntrano()

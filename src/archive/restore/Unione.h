@@ -119,6 +119,16 @@ class UnionePratiche
     // when the merge can write the row. TassiDebitori is asked as the bands
     // it becomes.
     std::optional<CampoRifiutato> RifiutatoNellaRiga(const QString &tabella, const dao::Recordset &riga);
+    // A figure of the row that the field holds and no box of the program
+    // takes (ValoreDanneggiato: a disk damaged it), the first, named in the
+    // copy's words; such a figure does not keep a case out of an archive
+    // that lacks it (it comes in emptied, SvuotaValoriDanneggiati), but a
+    // case of the archive is never replaced by it.
+    std::optional<CampoRifiutato> DanneggiatoNellaRiga(const QString &tabella, const dao::Recordset &riga);
+    // The cases of the backup whose movements or bands hold such a figure,
+    // by key (case folded), with the first (the case's own row is asked row
+    // by row, as for RifiutatoNellaRiga).
+    QHash<QString, CampoRifiutato> PraticheDanneggiate();
 
     // The backup's cases whose movements or bands hold a value the case
     // database does not take (RifiutatoNellaRiga), by key (case folded), with
@@ -149,6 +159,11 @@ class UnionePratiche
                const dao::Recordset &origine, const NuoviValori *nuovi,
                const std::optional<dao::Variant> &predefinito = std::nullopt);
     bool backupHaCampo(const QString &tabella, const QString &campo);
+    // Each row of the backup's `tabella` asked by `giudice`: the first
+    // answer of each key (case folded) not yet in `trovate`.
+    void scorriRighe(const QString &tabella, QHash<QString, CampoRifiutato> &trovate,
+                     std::optional<CampoRifiutato> (UnionePratiche::*giudice)(const QString &,
+                                                                              const dao::Recordset &));
     // The layout of the backup's `tabella`, as the merge reads its rows.
     const StrutturaPrecedente &struttura(const QString &tabella);
     dao::JetType tipoInArchivio(const QString &tabella, const QString &campo);

@@ -3,6 +3,7 @@
 #include "common/core/LimiteDate.h"
 #include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
 
 #include <QLocale>
 
@@ -97,4 +98,48 @@ QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, con
                "il campo %1%2 ha un valore danneggiato, fuori dai limiti che il programma accetta%3")
         .arg(nome.isEmpty() ? campo : nome, dove,
              limite.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(limite));
+}
+
+QString TestoValoreSvuotato(const QString &tabella, const QString &campo, const QString &nome)
+{
+    return TestoValoreDanneggiato(tabella, campo, nome) + QStringLiteral(", lasciato vuoto");
+}
+
+QList<ValoreSvuotato> SvuotaValoriDanneggiati(dao::Database &db, const std::optional<QSet<QString>> &chiavi)
+{
+    QList<ValoreSvuotato> svuotati;
+    for (const QString &tabella : {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")}) {
+        if (!db.hasTable(tabella) || !db.tableDef(tabella).hasField(QStringLiteral("Chiave")))
+            continue;
+        struct Guasto {
+            qint64 riga;
+            QString campo, chiave;
+        };
+        QList<Guasto> guasti;
+        {
+            auto rs = db.OpenRecordset(
+                QStringLiteral("SELECT rowid AS RigaDelValore, * FROM [%1] ORDER BY Chiave, rowid").arg(tabella),
+                dao::RecordsetType::Snapshot);
+            const QStringList campi = rs->fieldNames();
+            for (; !rs->eof(); rs->MoveNext()) {
+                const QString chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
+                if (chiavi && !chiavi->contains(chiave.toCaseFolded()))
+                    continue;
+                for (const QString &c : campi)
+                    if (ValoreDanneggiato(tabella, c, rs->Fields(c)))
+                        guasti << Guasto{rs->Fields(QStringLiteral("RigaDelValore")).toLong(), c, chiave};
+            }
+        }
+        QSet<QString> nominati;
+        for (const Guasto &g : std::as_const(guasti)) {
+            db.Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE rowid = ?").arg(tabella, g.campo),
+                       {dao::Variant(g.riga)}, true);
+            const QString detto = g.chiave.toCaseFolded() + QLatin1Char('|') + g.campo;
+            if (nominati.contains(detto))
+                continue;
+            nominati.insert(detto);
+            svuotati << ValoreSvuotato{g.chiave, tabella, g.campo};
+        }
+    }
+    return svuotati;
 }

@@ -9,9 +9,13 @@
 // field's type holds all the same. The restore of a copy and the start's
 // recovery of an archive judge by it alike and name it in the same words.
 
+#include "platform/dao/Database.h"
 #include "platform/dao/Variant.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 // Whether the field's figure `valore` is past what a box of the program
 // takes (an empty one never is). Fields whose figures are not typed that way
@@ -22,3 +26,23 @@ bool ValoreDanneggiato(const QString &tabella, const QString &campo, const dao::
 // che il programma accetta (un tasso da 0 a 100)": never the figure itself. `nome`, when given, names the
 // field in its place (the field of an older copy the figure was read from).
 QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, const QString &nome = {});
+
+// "… (un tasso da 0 a 100), lasciato vuoto": how the restore and the start's
+// recovery alike name a damaged figure they emptied (SvuotaValoriDanneggiati).
+QString TestoValoreSvuotato(const QString &tabella, const QString &campo, const QString &nome = {});
+
+// A damaged figure emptied: the case's key, the table and the field.
+struct ValoreSvuotato {
+    QString chiave;
+    QString tabella;
+    QString campo;
+};
+
+// The one treatment of a damaged figure of a case the archive takes in:
+// every figure of Dati, ScalTot and Scaglioni in `db` that ValoreDanneggiato
+// judges damaged becomes empty (Null, as one never typed), so that nothing
+// else the case holds is lost, and each is returned once per case and field,
+// to be named (TestoValoreSvuotato). Only the cases whose keys (case folded)
+// `chiavi` holds, or every case when `chiavi` is null. The caller holds the
+// transaction.
+QList<ValoreSvuotato> SvuotaValoriDanneggiati(dao::Database &db, const std::optional<QSet<QString>> &chiavi = {});

@@ -442,44 +442,17 @@ void perditePratiche(const QString &copia, const QString &chiave, const QList<da
     db->close();
 }
 
-// A figure no box of the program takes is one a disk damaged, judged as
-// the restore judges it (ValoreDanneggiato): the recovery, which loses no
-// row, leaves the figure out (empty, as one never typed) and names it with
-// its case, in the restore's words.
+// A figure no box of the program takes is one a disk damaged, judged and
+// emptied as the restore does it for a case it takes in
+// (SvuotaValoriDanneggiati): the recovery, which loses no row, leaves the
+// figure out (empty, as one never typed) and names it with its case, in the
+// restore's words.
 void valoriDanneggiati(const QString &copia, const QString &chiave, QList<FattoPratica> &fatti)
 {
     auto db = dao::Database::open(copia, chiave);
     dao::TransactionGuard transazione(*db);
-    for (const QString &tabella : {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")}) {
-        if (!EsisteCampo(*db, tabella, QStringLiteral("Chiave")))
-            continue;
-        struct Guasto {
-            qint64 riga;
-            QString campo, chiave;
-        };
-        QList<Guasto> guasti;
-        {
-            auto rs = db->OpenRecordset(QStringLiteral("SELECT rowid AS RigaDelValore, * FROM [%1] ORDER BY Chiave, rowid")
-                                            .arg(tabella),
-                                        dao::RecordsetType::Snapshot);
-            const QStringList campi = rs->fieldNames();
-            for (; !rs->eof(); rs->MoveNext())
-                for (const QString &c : campi)
-                    if (ValoreDanneggiato(tabella, c, rs->Fields(c)))
-                        guasti << Guasto{rs->Fields(QStringLiteral("RigaDelValore")).toLong(), c,
-                                         dao::nzString(rs->Fields(QStringLiteral("Chiave")))};
-        }
-        QSet<QString> nominati;
-        for (const Guasto &g : std::as_const(guasti)) {
-            db->Execute(QStringLiteral("UPDATE [%1] SET [%2] = Null WHERE rowid = ?").arg(tabella, g.campo),
-                        {dao::Variant(g.riga)}, true);
-            if (nominati.contains(g.chiave + QLatin1Char('|') + g.campo))
-                continue;
-            nominati.insert(g.chiave + QLatin1Char('|') + g.campo);
-            fatti << FattoPratica{NumeroDaChiave(g.chiave),
-                                  TestoValoreDanneggiato(tabella, g.campo) + QStringLiteral(", lasciato vuoto")};
-        }
-    }
+    for (const ValoreSvuotato &v : SvuotaValoriDanneggiati(*db))
+        fatti << FattoPratica{NumeroDaChiave(v.chiave), TestoValoreSvuotato(v.tabella, v.campo)};
     transazione.commit();
     db->close();
 }

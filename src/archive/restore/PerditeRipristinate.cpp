@@ -1,0 +1,127 @@
+#include "archive/restore/PerditeRipristinate.h"
+
+#include "archive/restore/Ripristino.h"
+
+#include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
+#include "common/core/Agganci.h"
+
+#include "archive/backup/ComandoBackup.h"
+#include "archive/restore/CopiaSalvata.h"
+#include "archive/restore/PerditeRipristinate.h"
+#include "archive/restore/PraticheGiaPresenti.h"
+#include "archive/restore/PraticheIncomplete.h"
+#include "archive/restore/Riferimenti.h"
+#include "casefile/management/RaccoltaInformazioni.h"
+#include "casefile/record/RecordPratica.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ValoriDanneggiati.h"
+#include "common/globals/Globals.h"
+#include "common/globals/StatoProgramma.h"
+#include "startup/avvio/Avvio.h"
+#include "startup/costanti/Costanti.h"
+#include "startup/schema/Schema.h"
+#include "startup/upgrade/AllargaContoMovimenti.h"
+#include "startup/upgrade/DatiForniti.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <cmath>
+
+namespace archivio
+{
+
+// The closing message's lines on the cases of a copy read in part that lost
+// rows. A case whose movements were lost is named only when it came in
+// (under the number it has now): a case the archive kept lacks nothing.
+QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &elenchi)
+{
+    QStringList righe;
+    QHash<QString, QString> entrate; // backup key -> the number it has in the archive
+    for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
+        entrate.insert(k, QString());
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        entrate.insert(r.copia.chiave, r.numeroVisualizzato());
+    QSet<QString> nominate;
+    for (const PerditaPratica &p : perdite.pratiche) {
+        // A case whose row carried another key came in under its own: its
+        // row was read.
+        if (p.senzaDati && !entrate.contains(p.chiave))
+            righe << p.testo();
+        else if (!p.senzaDati && entrate.contains(p.chiave))
+            righe << p.testo(entrate.value(p.chiave));
+        nominate.insert(p.chiave);
+    }
+    // The rows taken under a new key, which the reader of the copy knew
+    // under the key they carried: a case that came in with fewer movements
+    // than its row counts, where the copy lost movements and the count is
+    // no damaged one (PerditeCopia::conti; a damaged one is named among
+    // `perdite.pratiche`), and the case whose key a row carried when no row
+    // of it was read but its movements were.
+    // In the order of their keys, as the other lines: the same copy over the
+    // same archive gets the same words, in every session.
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
+        if (!r.nuovaChiave)
+            continue;
+        if (perdite.movimentiPersi && entrate.contains(k) && !nominate.contains(k) &&
+            perdite.conti.giudica(r.conto, r.letti) == EsitoConto::Mancano) {
+            righe << PerditaPratica{k, r.letti, *r.conto - r.letti, false}.testo(entrate.value(k));
+            nominate.insert(k);
+        }
+        if (r.sottoLaSuaChiave > 0 && !elenchi.numeri.contains(r.chiave) && !nominate.contains(r.chiave)) {
+            righe << PerditaPratica{r.chiave, 0, -1, true}.testo();
+            nominate.insert(r.chiave);
+        }
+    }
+    // The figures a disk damaged that a case came in emptied of: on the
+    // case's one line.
+    for (const auto &[numero, testo] : elenchi.valoriSvuotati) {
+        const QString inizio = QStringLiteral("pratica %1: ").arg(numero);
+        auto riga = std::find_if(righe.begin(), righe.end(), [&](const QString &r) { return r.startsWith(inizio); });
+        if (riga != righe.end())
+            *riga += QStringLiteral("; ") + testo;
+        else
+            righe << inizio + testo;
+    }
+    return righe;
+}
+
+// The damaged figures of the cases that came in are emptied, as the start's
+// recovery empties them (SvuotaValoriDanneggiati), and named with the
+// number each case has now.
+void svuotaValoriDanneggiati(dao::Database &archivio, ElenchiPratiche &elenchi)
+{
+    QHash<QString, QString> entrate; // key in the archive (case folded) -> the case as the user knows it
+    for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
+        entrate.insert(k.toCaseFolded(), NumeroDaChiave(k));
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        entrate.insert(r.chiave.toCaseFolded(), r.numeroVisualizzato());
+    if (entrate.isEmpty())
+        return;
+    const QStringList chiavi = entrate.keys();
+    const QSet<QString> insieme(chiavi.cbegin(), chiavi.cend());
+    elenchi.valoriSvuotati.clear();
+    for (const ValoreSvuotato &v : SvuotaValoriDanneggiati(archivio, insieme))
+        elenchi.valoriSvuotati << qMakePair(entrate.value(v.chiave.toCaseFolded()),
+                                            TestoValoreSvuotato(v.tabella, v.campo));
+}
+
+// The cases that came in whose count of movements the copy held damaged
+// (PerditaPratica::contoDanneggiato) take the count of the movements they
+// came in with, under the key each has in the archive now.
+void riportaContiDanneggiati(dao::Database &archivio, const PerditeCopia &perdite,
+                             const ElenchiPratiche &elenchi)
+{
+    QHash<QString, QString> entrate; // backup key -> its key in the archive
+    for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
+        entrate.insert(k, k);
+    for (const PraticaRinumerata &r : elenchi.daRinumerare)
+        entrate.insert(r.copia.chiave, r.chiave);
+    for (const PerditaPratica &p : perdite.pratiche)
+        if (p.contoDanneggiato && p.movimenti() && !p.senzaDati && entrate.contains(p.chiave))
+            ScriviContoMovimenti(archivio, entrate.value(p.chiave));
+}
+
+} // namespace archivio

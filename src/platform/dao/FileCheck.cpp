@@ -6,6 +6,7 @@
 #include "platform/dao/CipherPages.h"
 #include "platform/dao/Internal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -22,6 +23,16 @@ bool allZero(const QByteArray &b)
         if (c)
             return false;
     return true;
+}
+
+// The salt the encryption keeps at the head of the file is random: sixteen
+// bytes all alike are bytes a disk erased (zeros, or a flash page's ones).
+bool erased(const QByteArray &salt)
+{
+    for (char c : salt)
+        if (c != salt.front())
+            return false;
+    return !salt.isEmpty();
 }
 
 bool looksLikeText(const QByteArray &head)
@@ -41,8 +52,14 @@ FileCheck checkAccess(const QString &path)
 {
     FileCheck c;
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        if (info.isSymLink()) {
+            c.state = FileState::NotAFile;
+            c.brokenLink = true;
+            c.linkTarget = info.symLinkTarget();
+        }
         return c;
+    }
     // A folder or a device (/dev/zero) opens and reads as an empty file.
     if (info.isDir() || !info.isFile()) {
         c.state = FileState::NotAFile;
@@ -95,6 +112,15 @@ FileCheck checkFile(const QString &path, const QString &password)
         c.firstBadPage = c.firstZeroPage = 1;
         return c;
     }
+    // The salt erased: every page fails as under another key, yet the file
+    // is damaged, and no key would read it.
+    if (erased(head.left(16))) {
+        c.state = FileState::Damaged;
+        c.headLost = true;
+        c.badPages = c.pages;
+        c.firstBadPage = 1;
+        return c;
+    }
     const detail::PageKeys keys = detail::pageKeys(p, password, head.left(16));
 
     f.seek(0);
@@ -144,6 +170,10 @@ QString describeFileCheck(const FileCheck &c, const QString &path)
     case FileState::WrongKey:
         return file + QStringLiteral(" è protetto da una chiave diversa da quella di questo programma.");
     case FileState::Damaged:
+        if (c.headLost)
+            return file + QStringLiteral(" è danneggiato: i primi byte del file, dai quali si leggono tutte le sue "
+                                         "pagine, sono stati cancellati, come se il disco li avesse persi. Nessuna "
+                                         "chiave lo può leggere.");
         if (c.zeroPages == c.badPages && c.badPages == 1)
             return file + QStringLiteral(" è danneggiato: la pagina %1 su %2 contiene solo zeri, come se il disco "
                                          "l'avesse persa.")
@@ -171,6 +201,11 @@ QString describeFileCheck(const FileCheck &c, const QString &path)
             return (path.isEmpty() ? QStringLiteral("Al posto del file")
                                    : QStringLiteral("Al posto del file \"%1\"").arg(path))
                    + QStringLiteral(" c'è una cartella.");
+        if (c.brokenLink)
+            return (path.isEmpty() ? QStringLiteral("Al posto del file")
+                                   : QStringLiteral("Al posto del file \"%1\"").arg(path))
+                   + QStringLiteral(" c'è un collegamento a un file che non esiste (\"%1\").")
+                         .arg(QDir::toNativeSeparators(c.linkTarget));
         return file + QStringLiteral(" non è un file di dati ma un dispositivo o un altro file speciale del sistema.");
     case FileState::Unreadable:
         return file + QStringLiteral(" non si può leggere: questo utente non ha il permesso di aprirlo (per esempio "

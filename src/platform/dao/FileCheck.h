@@ -40,11 +40,20 @@ struct FileCheck {
     qint64 zeroPages = 0;
     qint64 firstZeroPage = 0; // 1-based; 0 when none
     bool folder = false;      // NotAFile: a folder
+    // NotAFile: a link whose file is not there (`linkTarget` names where it
+    // points). The engine would make a new file there, wherever that is.
+    bool brokenLink = false;
+    QString linkTarget;
+    // Damaged: the file's first bytes, from which the check of every page
+    // is made, were erased (all alike: a disk's zeros). Another key leaves
+    // them as its engine wrote them, at random; erased, no page can be read,
+    // whatever the key.
+    bool headLost = false;
 };
 
-// What is in the file's place before any byte is read: Missing, NotAFile,
-// Unreadable, or NotADatabase for a file that can be read (checkFile goes on
-// from there). Cheap: the start asks it before deciding how to open the file.
+// What is in the file's place before any byte is read: Missing, NotAFile
+// (a link to nothing among them), Unreadable, or NotADatabase for a file that
+// can be read (checkFile goes on from there). Cheap: the start asks it before deciding how to open the file.
 FileCheck checkAccess(const QString &path);
 
 // Checks every page of `path` against `password`. Without a password only

@@ -526,3 +526,66 @@ TEST(FileFaults, SalvageTellsFromAnIndexWhoseTheLostRowsWere)
         }
     }
 }
+
+// The head of the file holds the salt every page's check is made from: a
+// disk that erased it (zeros, or a flash page's ones) leaves no page that
+// passes, as another key does. Erased is damage and told so; the file
+// opened says the same; bytes changed to others, which look like another
+// engine's salt, cannot be told from another key. What stands in the file's
+// place is named for what it is: a link to nothing is neither a read-only
+// file nor a missing one.
+TEST(FileFaults, AnErasedHeadIsDamageAnotherKeyIsAnotherKeyALinkToNothingIsALink)
+{
+    TempDir dir;
+    const QString sound = makeFile(dir, QStringLiteral("sano.db"), 200);
+    const QByteArray sano = readAll(sound);
+    const struct {
+        const char *caso;
+        std::function<QByteArray()> bytes;
+        FileState stato;
+        int errore; // raised by the opening
+        const char *parole;
+    } casi[] = {
+        {"first 64 bytes zeroed", [&] { return QByteArray(64, '\0') + sano.mid(64); }, FileState::Damaged,
+         err::Damaged, "è danneggiato: i primi byte del file, dai quali si leggono tutte le sue pagine, sono stati "
+                       "cancellati"},
+        {"first 16 bytes zeroed", [&] { return QByteArray(16, '\0') + sano.mid(16); }, FileState::Damaged,
+         err::Damaged, "è danneggiato: i primi byte del file"},
+        {"first 16 bytes set to ones", [&] { return QByteArray(16, '\xff') + sano.mid(16); }, FileState::Damaged,
+         err::Damaged, "è danneggiato: i primi byte del file"},
+        {"another key", [&] { return QByteArray(); }, FileState::WrongKey, err::NotValidPassword,
+         "è protetto da una chiave diversa"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString file = dir.file(QStringLiteral("caso.db"));
+        QFile::remove(file);
+        if (c.stato == FileState::WrongKey)
+            Database::create(file, QStringLiteral("un'altra"))->Execute(QStringLiteral("CREATE TABLE T (N LONG)"));
+        else
+            writeAll(file, c.bytes());
+        const FileCheck k = checkFile(file, kKey);
+        EXPECT_EQ(k.state, c.stato);
+        const QString parole = describeFileCheck(k, file);
+        EXPECT_TRUE(parole.contains(QString::fromUtf8(c.parole))) << parole.toStdString();
+        if (c.stato == FileState::Damaged) {
+            EXPECT_FALSE(parole.contains(QStringLiteral("chiave diversa"))) << parole.toStdString();
+            EXPECT_FALSE(k.firstPageSound);
+            EXPECT_FALSE(canSalvage(file, kKey));
+        }
+        const DaoError e = errorOf([&] { Database::open(file, kKey); });
+        EXPECT_EQ(e.number(), c.errore) << e.description().toStdString();
+    }
+
+    const QString collegamento = dir.file(QStringLiteral("collegato.db"));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("sparito.db")), collegamento));
+    const FileCheck l = checkAccess(collegamento);
+    EXPECT_EQ(l.state, FileState::NotAFile);
+    EXPECT_EQ(checkFile(collegamento, kKey).state, FileState::NotAFile);
+    EXPECT_EQ(describeFileCheck(l, collegamento),
+              QStringLiteral("Al posto del file \"%1\" c'è un collegamento a un file che non esiste (\"%2\").")
+                  .arg(collegamento, dir.file(QStringLiteral("sparito.db"))));
+    // The engine is never let make the file the link points to.
+    EXPECT_THROW(Database::open(collegamento, kKey), DaoError);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("sparito.db"))));
+}

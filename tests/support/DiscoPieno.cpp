@@ -8,7 +8,10 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +19,7 @@ sqlite3_vfs *g_base = nullptr;
 sqlite3_vfs g_vfs;
 std::atomic<qint64> g_rimasti{0};
 std::atomic<int> g_rifiutate{0};
+std::atomic<bool> g_uccidi{false};
 QByteArray g_filtro;
 
 struct File {
@@ -35,6 +39,8 @@ int scrivi(sqlite3_file *f, const void *buf, int n, sqlite3_int64 off)
 {
     if (reinterpret_cast<File *>(f)->sorvegliato) {
         if (g_rimasti.fetch_sub(n) < n) {
+            if (g_uccidi)
+                ::kill(::getpid(), SIGKILL);
             ++g_rifiutate;
             return SQLITE_FULL;
         }
@@ -117,6 +123,7 @@ DiscoPieno::DiscoPieno(qint64 byteConsentiti, const QString &filtro)
     g_vfs.xOpen = apri;
     g_rimasti = byteConsentiti;
     g_rifiutate = 0;
+    g_uccidi = false;
     g_filtro = filtro.toUtf8();
     sqlite3_vfs_register(&g_vfs, 1);
 }
@@ -130,4 +137,15 @@ DiscoPieno::~DiscoPieno()
 int DiscoPieno::rifiutate() const
 {
     return g_rifiutate;
+}
+
+UccisoAllaScrittura::UccisoAllaScrittura(qint64 byteConsentiti, const QString &filtro)
+    : m_disco(byteConsentiti, filtro)
+{
+    g_uccidi = true;
+}
+
+UccisoAllaScrittura::~UccisoAllaScrittura()
+{
+    g_uccidi = false;
 }

@@ -19,3 +19,19 @@ public:
     // Writes refused so far.
     int rifiutate() const;
 };
+
+// The same watch on the engine's writes, for a child process that is to die
+// at a given moment: the write that would go past `byteConsentiti` bytes
+// kills the process at once (SIGKILL, as a kill from outside or a power cut
+// stops it), leaving on disk what the earlier writes left.
+class UccisoAllaScrittura
+{
+public:
+    UccisoAllaScrittura(qint64 byteConsentiti, const QString &filtro);
+    ~UccisoAllaScrittura();
+    UccisoAllaScrittura(const UccisoAllaScrittura &) = delete;
+    UccisoAllaScrittura &operator=(const UccisoAllaScrittura &) = delete;
+
+private:
+    DiscoPieno m_disco;
+};

@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace
@@ -306,7 +307,22 @@ namespace
 // Renames the file (and a journal beside it) to `nuovo`.
 void mettiDaParteCome(const QString &percorso, const QString &nuovo)
 {
-    if (!QFile::rename(percorso, nuovo))
+    // Tried as every write is (sys::scrivibile): a folder the user may not
+    // write keeps what lies in it, and the user is told why.
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    if (!sys::scrivibile(cartella))
+        throw dao::DaoError(dao::err::NotUpdatable,
+                            QStringLiteral("Impossibile spostare il file \"%1\": la cartella \"%2\" è di sola "
+                                           "lettura. Il file è rimasto dov'era.")
+                                .arg(nativo(percorso), nativo(cartella)));
+    // A link goes aside itself, even one to nothing (which Qt would not
+    // rename, taking it for no file at all).
+    const bool spostato =
+        QFileInfo(percorso).isSymLink()
+            ? !QFileInfo(nuovo).isSymLink() && !QFileInfo::exists(nuovo) &&
+                  std::rename(QFile::encodeName(percorso).constData(), QFile::encodeName(nuovo).constData()) == 0
+            : QFile::rename(percorso, nuovo);
+    if (!spostato)
         throw dao::DaoError(dao::err::NoPermission,
                             QStringLiteral("Impossibile rinominare il file \"%1\" in \"%2\": il file è rimasto dov'era.")
                                 .arg(nativo(percorso), nativo(nuovo)));

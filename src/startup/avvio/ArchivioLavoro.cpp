@@ -8,7 +8,10 @@
 #include "startup/schema/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace
 {
@@ -92,22 +95,37 @@ Giudizio giudica(const QString &percorso, const QString &chiave)
     return g;
 }
 
+// Built under a scratch name and given its name only once whole: a start
+// killed while it makes the file leaves a scratch file, which the next start
+// removes, never a half-made work database with its journal.
 dao::DatabasePtr creaArchivioLavoro(const QString &percorso, const QString &chiave)
 {
-    {
-        auto nuovo = dao::Database::create(percorso, chiave);
+    const QString provvisorio = sys::nomeProvvisorio(percorso);
+    try {
+        auto nuovo = dao::Database::create(provvisorio, chiave);
         CreaTabelleLavoro(*nuovo);
         nuovo->close();
+    } catch (const dao::DaoError &e) {
+        sys::rimuoviProvvisori(percorso);
+        throw dao::DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, percorso));
+    } catch (...) {
+        sys::rimuoviProvvisori(percorso);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(percorso).constData()) != 0) {
+        sys::rimuoviProvvisori(percorso);
+        throw dao::DaoError(dao::err::NotUpdatable,
+                            QStringLiteral("Impossibile dare all'archivio di lavoro il nome \"%1\".").arg(nativo(percorso)));
     }
     return dao::Database::open(percorso, chiave);
 }
 
-} // namespace
-
-dao::DatabasePtr ApriArchivioLavoro(const QString &percorso, QString *avviso)
+// The work database where its folder can be written.
+dao::DatabasePtr apri(const QString &percorso, const QString &chiave, QString *avviso)
 {
-    avviso->clear();
-    const QString chiave = ChiaveDatabase();
+    // What a start stopped while it made the file left: this workstation's
+    // program folder is its own.
+    sys::rimuoviProvvisori(percorso);
     const QFileInfo info(percorso);
     if (!info.exists() && !info.isSymLink())
         return creaArchivioLavoro(percorso, chiave);
@@ -134,4 +152,27 @@ dao::DatabasePtr ApriArchivioLavoro(const QString &percorso, QString *avviso)
                        "è stato creato uno nuovo; il file è stato conservato come:\n%1")
             .arg(nativo(messo));
     return db;
+}
+
+} // namespace
+
+dao::DatabasePtr ApriArchivioLavoro(const QString &percorso, QString *avviso,
+                                    const std::function<QString()> &cartellaPropria)
+{
+    avviso->clear();
+    const QString chiave = ChiaveDatabase();
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    if (sys::scrivibile(cartella))
+        return apri(percorso, chiave, avviso);
+    // Whatever lies in a folder that cannot be written (sound, damaged or
+    // missing) is left as it is: the engine could not write beside it, nor
+    // could the file be set aside.
+    const QString propria = cartellaPropria ? cartellaPropria() : QString();
+    if (propria.isEmpty() || QFileInfo(propria).absoluteFilePath() == cartella)
+        throw dao::DaoError(dao::err::NotUpdatable,
+                            QStringLiteral("Impossibile creare l'archivio di lavoro di questa postazione: la "
+                                           "cartella \"%1\" è di sola lettura, e non si può scrivere nemmeno "
+                                           "nella cartella temporanea \"%2\".")
+                                .arg(nativo(cartella), nativo(QDir::tempPath())));
+    return apri(QDir(propria).filePath(QFileInfo(percorso).fileName()), chiave, avviso);
 }

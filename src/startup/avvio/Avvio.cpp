@@ -16,6 +16,7 @@
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ArchivioLavoro.h"
 #include "startup/avvio/AvanzamentoAvvio.h"
+#include "startup/avvio/CartellaEsecuzione.h"
 #include "startup/avvio/ChiaviCondivise.h"
 #include "startup/avvio/CreazioneArchivio.h"
 #include "startup/avvio/EsitoRecuperoConservato.h"
@@ -29,9 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -93,8 +91,8 @@ QString PercorsoArchivio()
 
 namespace
 {
-// The work database in `cartella`: the program folder, or the temporary
-// folder of an archive read through a copy.
+// The work database in `cartella`: the program folder, or the folder of this
+// run's own that holds an archive read through a copy.
 QString archivioLavoroIn(const QString &cartella)
 {
     return cartella + QStringLiteral("/Scal.mdb");
@@ -112,79 +110,24 @@ namespace
 // An archive that cannot be written is read through a working copy of it:
 // the start's own upkeep (upgrade, summary rebuild) runs on the copy, which is
 // then opened read-only for the user and goes at exit. The copy and its work
-// database live in a private folder of this run's own, in the program folder
-// or, when that cannot be written either (a read-only home), in the system's
-// temporary space, and go at exit with it. The folder carries the run's lock
-// (sys::CartellaLavoro): two runs never share a copy, even when the archive's
-// own lock could not be taken and each run found the program's lock in
-// another runtime folder, and a later start removes only the folder of a run
-// that was killed. By the time the program ends Qt's own statics may be
-// gone: the standard library removes what is left.
+// database live in the folder of this run's own (CartellaDiQuestaEsecuzione),
+// and go with it: two runs never share a copy, even when the archive's own
+// lock could not be taken and each run found the program's lock in another
+// runtime folder.
 struct CopiaSolaLettura {
     QString percorso;
     QString avviso;
-    // The run's folder that holds the copy and its work database.
-    QString cartella;
-    void imposta(const QString &copia)
-    {
-        percorso = copia;
-        file = QFile::encodeName(copia);
-    }
-    void impostaCartella(sys::CartellaLavoro c)
-    {
-        cartella = c.percorso;
-        segno = std::move(c.segno);
-        radice = std::filesystem::path(QFile::encodeName(cartella).toStdString());
-    }
     void togli()
     {
         if (!percorso.isEmpty()) {
             QFile::remove(percorso);
             QFile::remove(percorso + QStringLiteral("-journal"));
         }
-        if (!cartella.isEmpty()) {
-            // Its work database goes with it.
-            dbScal.reset();
-            segno.reset();
-            QDir(cartella).removeRecursively();
-        }
         percorso.clear();
-        file.clear();
-        cartella.clear();
-        radice.clear();
+        // Its work database goes with the run's folder.
+        TogliCartellaDiQuestaEsecuzione();
     }
-    ~CopiaSolaLettura()
-    {
-        if (!file.isEmpty()) {
-            std::remove(file.constData());
-            std::remove((file + "-journal").constData());
-        }
-        if (!radice.empty()) {
-            // The lock goes with its folder; the program's end releases it.
-            (void)segno.release();
-            std::error_code e;
-            std::filesystem::remove_all(radice, e);
-        }
-    }
-
-  private:
-    QByteArray file;
-    std::filesystem::path radice;
-    // Marks the folder as this run's while it lives.
-    std::unique_ptr<QLockFile> segno;
 } copiaSolaLettura;
-
-// The folders, in the program folder or in the system's temporary space,
-// that hold the working copies.
-const QString PrefissoCopieTemporanee = QStringLiteral("vestro-");
-
-// What a working copy's folder holds: the copy of the archive under its
-// scratch name and the work database, with their journals.
-bool fileDellaCopia(const QString &nome)
-{
-    return (nome.startsWith(strNomeDatabase + QLatin1Char('.')) && nome.contains(QStringLiteral(".tmp"))) ||
-           nome.startsWith(QStringLiteral("Scal.mdb"));
-}
 
 // The steps of the opening, one routine each.
 
@@ -217,8 +160,7 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
     // loose in the program folder, with no mark of their run.
     if (copiaSolaLettura.percorso.isEmpty())
         sys::rimuoviProvvisori(CartellaProgramma() + QLatin1Char('/') + strNomeDatabase);
-    sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia, 3600, CartellaProgramma());
-    sys::rimuoviCartelleLavoroFinite(PrefissoCopieTemporanee, fileDellaCopia);
+    TogliCartelleDiEsecuzioniFinite();
     // The copy through which a restore killed midway read its backup: every
     // case of the backup, left in the temporary space.
     sys::rimuoviCopieDiLetturaFinite();
@@ -281,12 +223,13 @@ dao::DatabasePtr apriEControlla(const QString &percorso, bool solaLettura, Causa
 
 // The work database of this workstation (network installation, or an
 // archive read through a copy): made when missing, made anew when it cannot
-// be used.
+// be used, made in the folder of this run's own when its folder cannot be
+// written.
 void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
 {
     dbScal.reset();
     QString avviso;
-    dbScal = ApriArchivioLavoro(lavoro, &avviso);
+    dbScal = ApriArchivioLavoro(lavoro, &avviso, CartellaDiQuestaEsecuzione);
     if (!avviso.isEmpty())
         avvisiApertura << avviso;
     // A work database an earlier release made lacks the columns added since:
@@ -294,28 +237,16 @@ void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
     AggiungiOrigineTassi(*dbScal);
 }
 
-// An archive that cannot be written is worked on through a private copy in a
-// folder of this run's own, in the program folder or, when that cannot be
-// written either, in the temporary space; a loading again (the start window
-// from the main window's menu) makes a fresh copy of the archive as it now
-// stands.
+// An archive that cannot be written is worked on through a private copy in
+// the folder of this run's own; a loading again (the start window from the
+// main window's menu) makes a fresh copy of the archive as it now stands.
 void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
 {
     copiaSolaLettura.togli();
-    const QString programma = CartellaProgramma();
-    sys::CartellaLavoro lavoro;
-    if (sys::scrivibile(programma))
-        lavoro = sys::creaCartellaLavoro(PrefissoCopieTemporanee, programma);
-    if (lavoro.percorso.isEmpty())
-        lavoro = sys::creaCartellaLavoro(PrefissoCopieTemporanee);
-    if (lavoro.percorso.isEmpty())
-        throw dao::DaoError(
-            dao::err::DiskError,
-            QStringLiteral("Impossibile fare la copia di lavoro dell'archivio: non si può scrivere "
-                           "né nella cartella \"%1\" né nella cartella temporanea \"%2\".")
-                .arg(QDir::toNativeSeparators(programma), QDir::toNativeSeparators(QDir::tempPath())));
-    const QString cartella = lavoro.percorso;
-    copiaSolaLettura.impostaCartella(std::move(lavoro));
+    const QString cartella = CartellaDiQuestaEsecuzione();
+    if (cartella.isEmpty())
+        throw dao::DaoError(dao::err::DiskError, QStringLiteral("Impossibile fare la copia di lavoro dell'archivio: ") +
+                                                     TestoNessunaCartellaDiEsecuzione() + QLatin1Char('.'));
     const QString copia = sys::nomeProvvisorio(cartella + QLatin1Char('/') + strNomeDatabase);
     QString perche;
     bool pieno = false;
@@ -323,7 +254,7 @@ void apriCopiaSolaLettura(const QString &percorso, CausaSolaLettura causa)
         copiaSolaLettura.togli();
         throw dao::DaoError(pieno ? dao::err::DiskFull : dao::err::DiskError, perche);
     }
-    copiaSolaLettura.imposta(copia);
+    copiaSolaLettura.percorso = copia;
     copiaSolaLettura.avviso = AvvisoSolaLettura(percorso, causa);
     dbArchivio = dao::Database::open(copia, ChiaveDatabase());
     apriArchivioLavoro(archivioLavoroIn(cartella));

@@ -9,9 +9,14 @@
 #include "casefile/management/RaccoltaInformazioni.h"
 #include "platform/dao/Database.h"
 #include "startup/avvio/Avvio.h"
+#include "support/DiscoPieno.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -46,10 +51,27 @@ class ArchivioLavoroGuasto : public CasaDiProva
         return detto;
     }
 
-    // The files set aside beside the work database.
+    // The files set aside beside the work database (a link to nothing among them).
     QStringList messiDaParte() const
     {
-        return QDir(programma.path()).entryList({QStringLiteral("Scal.mdb.*")}, QDir::Files);
+        return QDir(programma.path()).entryList({QStringLiteral("Scal.mdb.*")}, QDir::Files | QDir::System);
+    }
+    // Every file of the work database's name in its folder, links among them.
+    QStringList fileDiLavoro() const
+    {
+        return QDir(programma.path())
+            .entryList({QStringLiteral("Scal.mdb*")}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    }
+    // The first start: the shared archive and this workstation's work
+    // database, which is then closed; its bytes.
+    QByteArray primoAvvio()
+    {
+        EXPECT_TRUE(avvio().isEmpty());
+        dbArchivio.reset();
+        dbScal.reset();
+        QFile f(PercorsoArchivioLavoro());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
     }
 
     QString server;
@@ -151,4 +173,119 @@ TEST_F(ArchivioLavoroGuasto, AnUnusableWorkDatabaseIsSetAsideAndMadeAnew)
     EXPECT_TRUE(avvio().isEmpty());
     dbArchivio.reset();
     dbScal.reset();
+}
+
+// Each form a work database can take is told for what it is: the first 64
+// bytes erased (the salt from which every page is checked) as damage, never
+// as another key; a link to a file that is not there as such a link, never
+// as a read-only file. Each is set aside beside (the link itself, its file
+// never made wherever it points) and made anew, and the start goes on.
+TEST_F(ArchivioLavoroGuasto, EachFormIsToldForWhatItIs)
+{
+    const QByteArray sano = primoAvvio();
+    ASSERT_GT(sano.size(), 4096);
+    const QString lavoro = PercorsoArchivioLavoro();
+    const QString altrove = casa.file(QStringLiteral("altrove/Scal.mdb"));
+    const struct {
+        const char *caso;
+        std::function<void()> guasta;
+        const char *nome; // how the file set aside is named
+        QString parole;   // what the user reads
+        QString mai;      // what the user never reads of it
+    } casi[] = {
+        {"first 64 bytes zeroed",
+         [&] {
+             QFile g(lavoro);
+             ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             g.write(QByteArray(64, '\0') + sano.mid(64));
+         },
+         "Scal.mdb.danneggiato-",
+         QStringLiteral("Il file \"%1\" è danneggiato: i primi byte del file, dai quali si leggono tutte le sue "
+                        "pagine, sono stati cancellati")
+             .arg(QDir::toNativeSeparators(lavoro)),
+         QStringLiteral("chiave diversa")},
+        {"a link to nothing",
+         [&] {
+             QFile::remove(lavoro);
+             ASSERT_TRUE(QFile::link(altrove, lavoro));
+         },
+         "Scal.mdb.non-archivio-",
+         QStringLiteral("Al posto del file \"%1\" c'è un collegamento a un file che non esiste (\"%2\").")
+             .arg(QDir::toNativeSeparators(lavoro), QDir::toNativeSeparators(altrove)),
+         QStringLiteral("sola lettura")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        for (const QString &m : messiDaParte())
+            QFile::remove(programma.file(m));
+        ASSERT_NO_FATAL_FAILURE(c.guasta());
+
+        QStringList detto;
+        ASSERT_NO_THROW(detto = avvio());
+        ASSERT_TRUE(dbScal);
+        EXPECT_EQ(dbScal->path(), lavoro);
+        EXPECT_NO_THROW(dbScal->Execute(QStringLiteral("INSERT INTO Scal (Data) VALUES (#01/02/2024#);")));
+        ASSERT_EQ(detto.size(), 1) << detto.join('|').toStdString();
+        EXPECT_TRUE(detto[0].startsWith(c.parole)) << detto[0].toStdString();
+        EXPECT_FALSE(detto[0].contains(c.mai)) << detto[0].toStdString();
+        const QStringList messi = messiDaParte();
+        ASSERT_EQ(messi.size(), 1) << messi.join(' ').toStdString();
+        EXPECT_TRUE(messi[0].startsWith(QLatin1String(c.nome))) << messi[0].toStdString();
+        EXPECT_TRUE(detto[0].contains(QDir::toNativeSeparators(programma.file(messi[0])))) << detto[0].toStdString();
+        dbArchivio.reset();
+        dbScal.reset();
+    }
+    // The link went aside as it was, and nothing was made where it points.
+    const QFileInfo link(programma.file(messiDaParte().value(0)));
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), altrove);
+    EXPECT_FALSE(QFileInfo::exists(altrove));
+}
+
+// A start killed while it makes a new work database (the file gone, the
+// program killed or the power cut at any write of the making): the next start
+// finds no half-made file in its place, so it sets nothing aside and tells
+// nothing, and makes it whole. Each start killed is a child process that
+// opens the archives as the start does, killed at that write for real.
+TEST_F(ArchivioLavoroGuasto, AKillWhileTheWorkDatabaseIsMadeLeavesNothingHalfMade)
+{
+    primoAvvio();
+    const QString lavoro = PercorsoArchivioLavoro();
+    for (const qint64 consentiti : {qint64(0), qint64(4096), qint64(20000)}) {
+        SCOPED_TRACE(consentiti);
+        QFile::remove(lavoro);
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            {
+                UccisoAllaScrittura morte(consentiti, QStringLiteral("Scal.mdb"));
+                try {
+                    ApriArchivi();
+                } catch (...) {
+                }
+            }
+            _exit(3); // made whole before the write it was to die at
+        }
+        int stato = 0;
+        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) << "not killed while it made the file";
+
+        // Nothing to set aside: no scratch file or journal is left, only the
+        // work database made whole. The last time, a whole start: it tells nothing.
+        if (consentiti == 20000) {
+            QStringList detto;
+            ASSERT_NO_THROW(detto = avvio());
+            EXPECT_TRUE(detto.isEmpty()) << detto.join('|').toStdString();
+        } else {
+            ASSERT_NO_THROW(ApriArchivi());
+        }
+        EXPECT_EQ(fileDiLavoro(), QStringList{QStringLiteral("Scal.mdb")});
+        ASSERT_TRUE(dbScal);
+        EXPECT_EQ(dbScal->path(), lavoro);
+        EXPECT_NO_THROW(dbScal->Execute(QStringLiteral("INSERT INTO Scal (Data) VALUES (#01/02/2024#);")));
+        EXPECT_NO_THROW(dbScal->Execute(QStringLiteral("DELETE * FROM Temp;")));
+        dbArchivio.reset();
+        dbScal.reset();
+        TogliUtenteCollegato();
+    }
 }

@@ -172,8 +172,7 @@ QString describeFileCheck(const FileCheck &c, const QString &path)
     case FileState::Damaged:
         if (c.headLost)
             return file + QStringLiteral(" è danneggiato: i primi byte del file, dai quali si leggono tutte le sue "
-                                         "pagine, sono stati cancellati, come se il disco li avesse persi. Nessuna "
-                                         "chiave lo può leggere.");
+                                         "pagine, sono stati cancellati, come se il disco li avesse persi.");
         if (c.zeroPages == c.badPages && c.badPages == 1)
             return file + QStringLiteral(" è danneggiato: la pagina %1 su %2 contiene solo zeri, come se il disco "
                                          "l'avesse persa.")

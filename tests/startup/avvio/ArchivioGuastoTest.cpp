@@ -483,6 +483,14 @@ TEST_F(ArchivioGuastoTest, OgniGuastoColSuoNomeEdEsciNonToccaNulla)
           RimedioArchivio::Esci}},
         {"altra chiave", [](ArchivioGuastoTest &t) { t.archivio(QStringLiteral("un'altra chiave")); },
          GuastoArchivio::ChiaveDiversa, "chiave diversa", ricomincia},
+        // The salt every page is checked from, erased: no page passes, as
+        // under another key, yet no key would read it.
+        {"primi 64 byte cancellati",
+         [](ArchivioGuastoTest &t) {
+             t.archivio();
+             t.scrivi(PercorsoArchivio(), QByteArray(64, '\0') + t.byte(PercorsoArchivio()).mid(64));
+         },
+         GuastoArchivio::Danneggiato, "è danneggiato: i primi byte del file", ricomincia},
         {"testo",
          [](ArchivioGuastoTest &t) {
              QDir().mkpath(strCartellaDati);

@@ -133,8 +133,17 @@ struct CopiaSolaLettura {
 
 // What the opening did to files it could not use (the work database, the
 // kept words of a recovery), told once the archive is open: nothing of the
-// shared archive is held then.
+// shared archive is held then. The opening may run more than once in a start
+// (a remedy chosen, the archive opened again) and meet the same file each
+// time, when it could not be set aside (a read-only folder): each thing is
+// told once.
 QStringList avvisiApertura;
+
+void avvisa(const QString &avviso)
+{
+    if (!avviso.isEmpty() && !avvisiApertura.contains(avviso))
+        avvisiApertura << avviso;
+}
 
 // A missing archive: a first start makes one; a moved folder or an unplugged
 // disk is asked about first (`nuovoDeciso`: the user already chose a new
@@ -148,8 +157,7 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
                            "non è indicata."));
     // A recovery stopped between its two renames finishes, before its
     // recovered copy could go as a scratch file.
-    if (const QString avviso = CompletaRecuperoInterrotto(percorso); !avviso.isEmpty())
-        avvisiApertura << avviso;
+    avvisa(CompletaRecuperoInterrotto(percorso));
     // A first start or a remedy killed midway leaves its scratch file. In a
     // shared folder another workstation may be making one right now: only
     // old ones go there.
@@ -230,8 +238,7 @@ void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
     dbScal.reset();
     QString avviso;
     dbScal = ApriArchivioLavoro(lavoro, &avviso, CartellaDiQuestaEsecuzione);
-    if (!avviso.isEmpty())
-        avvisiApertura << avviso;
+    avvisa(avviso);
     // A work database an earlier release made lacks the columns added since:
     // its statement takes the movements with every column the case keeps.
     AggiungiOrigineTassi(*dbScal);
@@ -597,8 +604,7 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     // What a recovery found stays on disk until the user is told: this
     // start's, or one an earlier start made and was stopped before telling.
     EsitoRecuperoDaDire daDire(PercorsoArchivio(), recupero);
-    if (!daDire.avviso().isEmpty())
-        avvisiApertura << daDire.avviso();
+    avvisa(daDire.avviso());
     diciAvvisi();
     const auto diciRecupero = [&](const QStringList &ricostruite) {
         if (!daDire.daDire())

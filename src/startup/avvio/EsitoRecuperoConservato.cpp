@@ -243,8 +243,12 @@ std::optional<EsitoRecuperoConservato> LeggiEsitoRecupero(const QString &archivi
         const QString messo = MettiDaParte(file, GuastoArchivio::Danneggiato);
         sincronizzaCartella(file);
         detto += QStringLiteral(" Il file è stato conservato come:\n%1").arg(QDir::toNativeSeparators(messo));
+    } catch (const dao::DaoError &e) {
+        // It stays where it is, unread again at the next start, which says
+        // so again.
+        detto += QStringLiteral(" Non si è potuto metterlo da parte: %1").arg(e.description());
     } catch (const std::exception &) {
-        // It stays where it is, unread again at the next start.
+        detto += QStringLiteral(" Non si è potuto metterlo da parte: è rimasto dov'era.");
     }
     if (avviso)
         *avviso = detto;

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 namespace
 {
@@ -194,4 +195,56 @@ TEST_F(EsitoConservatoGuasto, ADamagedKeptFileIsSetAsideToldAndNeverMovesAFile)
     ASSERT_EQ(detto.size(), 1);
     EXPECT_TRUE(detto[0].contains(QStringLiteral("127/2024"))) << detto[0].toStdString();
     EXPECT_FALSE(QFile::exists(kept));
+}
+
+// In a data folder that cannot be written the archive is opened read-only
+// through a copy, and a damaged kept file cannot be set aside: it stays as
+// it is, unread, and each start, and each loading again, tells it once,
+// saying why it is still there.
+// The administrator, who runs some test machines, ignores permissions: the
+// trial of what can be written refuses the folder as the system refuses it
+// to a user.
+TEST_F(EsitoConservatoGuasto, InAReadOnlyDataFolderADamagedKeptFileIsToldOnceAtEachStart)
+{
+    ASSERT_TRUE(avvio().isEmpty()); // the first start makes the archive
+    const QString kept = FileEsitoRecupero(PercorsoArchivio());
+    const QByteArray guasto = QByteArray("{\"messoDaParte\": \"");
+    scrivi(kept, guasto);
+    const QString cartella = QFileInfo(strCartellaDati).absoluteFilePath();
+    QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto ripristina = qScopeGuard([&] {
+        QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    sys::impostaProvaScrittura([cartella](const QString &p) { return QFileInfo(p).absoluteFilePath() != cartella; });
+
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        QStringList detto;
+        QList<GuastoArchivio> domande;
+        InterlocutoreAvvio io;
+        io.informa = [&](const QString &t) { detto << t; };
+        io.chiedi = [](const QString &) { return false; };
+        io.scegliRimedio = [&](const DiagnosiArchivio &d) {
+            domande << d.guasto;
+            return RimedioArchivio::SolaLettura;
+        };
+        ASSERT_NO_THROW(CaricaDatiAvvio(1280, 1024, io));
+        // Asked at the start; a loading again in the same run keeps the choice.
+        EXPECT_EQ(domande, volta == 0 ? QList<GuastoArchivio>{GuastoArchivio::SolaLettura} : QList<GuastoArchivio>{});
+        ASSERT_TRUE(dbArchivio && dbArchivio->isReadOnly());
+        dbArchivio.reset();
+        dbScal.reset();
+
+        ASSERT_EQ(detto.filter(QDir::toNativeSeparators(kept)).size(), 1) << detto.join('|').toStdString();
+        const QString parole = detto.filter(QDir::toNativeSeparators(kept)).value(0);
+        EXPECT_TRUE(parole.contains(QStringLiteral("è danneggiato"))) << parole.toStdString();
+        EXPECT_TRUE(parole.contains(QStringLiteral("Non si è potuto metterlo da parte")) &&
+                    parole.contains(QStringLiteral("la cartella \"%1\" è di sola lettura")
+                                        .arg(QDir::toNativeSeparators(cartella))))
+            << parole.toStdString();
+        EXPECT_FALSE(parole.contains(QStringLiteral("conservato come"))) << parole.toStdString();
+        // Where it was, as it was, and nothing beside it.
+        EXPECT_EQ(leggi(kept), guasto);
+        EXPECT_TRUE(messiDaParte().isEmpty()) << messiDaParte().join(' ').toStdString();
+    }
 }

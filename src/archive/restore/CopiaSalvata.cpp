@@ -150,7 +150,8 @@ QString MotivoCopiaIlleggibile(const QString &file, const DaoError &errore)
         return QStringLiteral("il file non esiste più");
     // No page passes with the archive's key: another key, or the first
     // bytes of the file (from which the check of every page is made)
-    // changed. The two look alike.
+    // changed into others. The two look alike; first bytes erased are told
+    // as damage by the check itself.
     case dao::FileState::WrongKey:
         return QStringLiteral("il file è danneggiato o protetto da un'altra chiave");
     case dao::FileState::NotADatabase:

@@ -279,7 +279,7 @@ TEST_F(ArchivioLavoroGuasto, AKillWhileTheWorkDatabaseIsMadeLeavesNothingHalfMad
         } else {
             ASSERT_NO_THROW(ApriArchivi());
         }
-        EXPECT_EQ(fileDiLavoro(), QStringList{QStringLiteral("Scal.mdb")});
+        EXPECT_EQ(fileDiLavoro().join(u' '), QStringLiteral("Scal.mdb"));
         ASSERT_TRUE(dbScal);
         EXPECT_EQ(dbScal->path(), lavoro);
         EXPECT_NO_THROW(dbScal->Execute(QStringLiteral("INSERT INTO Scal (Data) VALUES (#01/02/2024#);")));

@@ -246,7 +246,13 @@ std::optional<EsitoRecuperoConservato> LeggiEsitoRecupero(const QString &archivi
     } catch (const dao::DaoError &e) {
         // It stays where it is, unread again at the next start, which says
         // so again.
-        detto += QStringLiteral(" Non si è potuto metterlo da parte: %1").arg(e.description());
+        if (e.number() == dao::err::NotUpdatable)
+            detto += QStringLiteral(" Non si è potuto metterlo da parte, perché la cartella \"%1\" è di sola "
+                                    "lettura: resta dov'è, non viene letto, e ogni avvio lo ricorderà finché non "
+                                    "lo si toglie.")
+                         .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+        else
+            detto += QStringLiteral(" Non si è potuto metterlo da parte: %1").arg(e.description());
     } catch (const std::exception &) {
         detto += QStringLiteral(" Non si è potuto metterlo da parte: è rimasto dov'era.");
     }

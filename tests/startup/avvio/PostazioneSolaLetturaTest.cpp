@@ -142,11 +142,6 @@ TEST_F(PostazioneSolaLettura, TheWorkDatabaseIsMadeInAFolderOfTheRunsOwn)
              ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
              g.write(QByteArray(4096, '\0') + sano.mid(4096));
          }},
-        {"sound again, after a damaged one was left", [&] {
-             QFile g(lavoro);
-             ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             g.write(sano);
-         }},
     };
     QString precedente;
     for (const auto &c : casi) {

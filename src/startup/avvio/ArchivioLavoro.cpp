@@ -112,10 +112,12 @@ dao::DatabasePtr creaArchivioLavoro(const QString &percorso, const QString &chia
         sys::rimuoviProvvisori(percorso);
         throw;
     }
-    if (std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(percorso).constData()) != 0) {
+    if (std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(percorso).constData()) !=
+        0) {
         sys::rimuoviProvvisori(percorso);
-        throw dao::DaoError(dao::err::NotUpdatable,
-                            QStringLiteral("Impossibile dare all'archivio di lavoro il nome \"%1\".").arg(nativo(percorso)));
+        throw dao::DaoError(
+            dao::err::NotUpdatable,
+            QStringLiteral("Impossibile dare all'archivio di lavoro il nome \"%1\".").arg(nativo(percorso)));
     }
     return dao::Database::open(percorso, chiave);
 }

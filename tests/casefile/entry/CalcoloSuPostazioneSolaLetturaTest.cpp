@@ -89,24 +89,29 @@ TEST_F(CalcoloSuPostazioneSolaLettura, ACaseComputedThereHasTheFiguresOfAnyWorks
         dbScal.reset();
         ASSERT_NO_THROW(ApriArchivi());
         ASSERT_TRUE(dbScal);
-        EXPECT_EQ(QFileInfo(dbScal->path()).absolutePath() == rifiutata, !solaLettura) << dbScal->path().toStdString();
+        EXPECT_EQ(QFileInfo(dbScal->path()).absolutePath() == rifiutata, !solaLettura)
+            << dbScal->path().toStdString();
 
         Calcolo &c = calcoli[solaLettura];
-        ASSERT_TRUE(apri(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"), passi, [&] {
-            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-            pagamento(2, QStringLiteral("01072021"), QStringLiteral("2000"), true);
-            c.interessi = calcola();
-            EXPECT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
-            for (const RisultatoMovimento &m : MovimentiCalcolati)
-                if (m.GiorniPeriodo > 0)
-                    c.periodi << m.InteressiPeriodo;
-        }));
+        ASSERT_TRUE(
+            apri(QStringLiteral("10000"), QStringLiteral("01012021"), QStringLiteral("31122021"), passi, [&] {
+                ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                pagamento(2, QStringLiteral("01072021"), QStringLiteral("2000"), true);
+                c.interessi = calcola();
+                EXPECT_TRUE(w->ultimoCalcoloRiuscito())
+                    << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+                for (const RisultatoMovimento &m : MovimentiCalcolati)
+                    if (m.GiorniPeriodo > 0)
+                        c.periodi << m.InteressiPeriodo;
+            }));
         if (solaLettura) {
             const QStringList lavoro =
-                QDir(postazione.path()).entryList({QStringLiteral("Scal.mdb*")}, QDir::AllEntries | QDir::System);
+                QDir(postazione.path())
+                    .entryList({QStringLiteral("Scal.mdb*")}, QDir::AllEntries | QDir::System);
             EXPECT_TRUE(lavoro.isEmpty()) << lavoro.join(' ').toStdString();
             sys::impostaProvaScrittura({});
-            QFile::setPermissions(rifiutata, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(rifiutata,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
         dbScal.reset();
         TogliUtenteCollegato();

@@ -56,7 +56,8 @@ class PostazioneSolaLettura : public CasaDiProva
     {
         QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const QString rifiutata = QFileInfo(cartella).absoluteFilePath();
-        sys::impostaProvaScrittura([rifiutata](const QString &p) { return QFileInfo(p).absoluteFilePath() != rifiutata; });
+        sys::impostaProvaScrittura(
+            [rifiutata](const QString &p) { return QFileInfo(p).absoluteFilePath() != rifiutata; });
     }
     void scrivibile()
     {
@@ -86,7 +87,8 @@ class PostazioneSolaLettura : public CasaDiProva
     QMap<QString, QByteArray> fileDiLavoro() const
     {
         QMap<QString, QByteArray> m;
-        for (const QString &n : QDir(programma.path()).entryList({QStringLiteral("Scal.mdb*")}, QDir::Files | QDir::System)) {
+        for (const QString &n :
+             QDir(programma.path()).entryList({QStringLiteral("Scal.mdb*")}, QDir::Files | QDir::System)) {
             QFile f(programma.file(n));
             m.insert(n, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
         }
@@ -107,7 +109,8 @@ void ScriveLoScalare(dao::Database &db)
     db.Execute(QStringLiteral("DELETE * FROM Scal;"));
     db.Execute(QStringLiteral("INSERT INTO Scal (Data, AnticipoE) VALUES (#01/02/2024#, 1234.5);"));
     db.Execute(QStringLiteral("DELETE * FROM Temp;"));
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Sum(AnticipoE) AS S FROM Scal;"), dao::RecordsetType::Snapshot);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Sum(AnticipoE) AS S FROM Scal;"),
+                               dao::RecordsetType::Snapshot);
     EXPECT_DOUBLE_EQ(rs->Fields(0).toDouble(), 1234.5);
 }
 
@@ -184,7 +187,8 @@ TEST_F(PostazioneSolaLettura, TheWorkDatabaseIsMadeInAFolderOfTheRunsOwn)
 // run is this test started as a program of its own on the same installation.
 TEST_F(PostazioneSolaLettura, EachRunHasItsOwnFolderWhichGoesAtExitOrAtTheStartAfterAKill)
 {
-    if (const QStringList parti = qEnvironmentVariable(kEsecuzione).split(QLatin1Char('|')); parti.size() == 4) {
+    if (const QStringList parti = qEnvironmentVariable(kEsecuzione).split(QLatin1Char('|'));
+        parti.size() == 4) {
         // A run: the parent's installation and temporary space, its folder
         // refused; it says where its work database lives, then waits to be
         // killed or told to end.
@@ -214,8 +218,9 @@ TEST_F(PostazioneSolaLettura, EachRunHasItsOwnFolderWhichGoesAtExitOrAtTheStartA
     chiudi();
 
     const ::testing::TestInfo *questo = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filtro = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromLatin1(questo->test_suite_name()), QString::fromLatin1(questo->name()));
+    const QString filtro =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromLatin1(questo->test_suite_name()), QString::fromLatin1(questo->name()));
     struct Esecuzione {
         std::unique_ptr<QProcess> programma = std::make_unique<QProcess>();
         QString rapporto, fine;
@@ -234,8 +239,9 @@ TEST_F(PostazioneSolaLettura, EachRunHasItsOwnFolderWhichGoesAtExitOrAtTheStartA
         e.rapporto = casa.file(QStringLiteral("esecuzione%1.txt").arg(i));
         e.fine = casa.file(QStringLiteral("fine%1").arg(i));
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QString::fromLatin1(kEsecuzione),
-                        QStringList{sys::settingsFile(), programma.path(), e.rapporto, e.fine}.join(QLatin1Char('|')));
+        ambiente.insert(
+            QString::fromLatin1(kEsecuzione),
+            QStringList{sys::settingsFile(), programma.path(), e.rapporto, e.fine}.join(QLatin1Char('|')));
         e.programma->setProcessEnvironment(ambiente);
         e.programma->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         e.programma->setStandardOutputFile(casa.file(QStringLiteral("esecuzione%1.log").arg(i)));
@@ -245,7 +251,8 @@ TEST_F(PostazioneSolaLettura, EachRunHasItsOwnFolderWhichGoesAtExitOrAtTheStartA
     for (Esecuzione &e : esecuzioni) {
         QElapsedTimer attesa;
         attesa.start();
-        while (!QFile::exists(e.rapporto) && e.programma->state() == QProcess::Running && attesa.elapsed() < 60000)
+        while (!QFile::exists(e.rapporto) && e.programma->state() == QProcess::Running &&
+               attesa.elapsed() < 60000)
             QThread::msleep(20);
         QFile f(e.rapporto);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "a run said nothing";

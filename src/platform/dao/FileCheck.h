@@ -53,7 +53,8 @@ struct FileCheck {
 
 // What is in the file's place before any byte is read: Missing, NotAFile
 // (a link to nothing among them), Unreadable, or NotADatabase for a file that
-// can be read (checkFile goes on from there). Cheap: the start asks it before deciding how to open the file.
+// can be read (checkFile goes on from there). Cheap: the start asks it before
+// deciding how to open the file.
 FileCheck checkAccess(const QString &path);
 
 // Checks every page of `path` against `password`. Without a password only

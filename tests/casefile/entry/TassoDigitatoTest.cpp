@@ -147,6 +147,88 @@ TEST_P(TassoCheSegue, AnOfferedRateFollowsTheTypedRateItCameFrom)
     ASSERT_TRUE(riapri([&] { EXPECT_NEAR(calcola(), c.interessi, 1e-9) << errori().toStdString(); }));
 }
 
+// A rate the user types over the very figure the cell offered is the
+// user's: it stays when the typed rate it came from goes. Free 6 % on
+// 10.000,00 over 2020, payments of 1.000,00 on 31-03 (7 typed), 30-06 (the
+// offered 7,000 typed over by the user, on each road below) and 30-09 (by
+// Tab, offered 7,000). "Canc" on the 7 of 31-03: the row of 30-06 keeps its
+// 7 and the row of 30-09 follows it.
+//   01-01..31-03  91 d 10.000,00 at 6 % 149,59  9.149,59 left
+//   31-03..30-06  91 d  9.149,59 at 6 % 136,87  8.286,46 left
+//   30-06..30-09  92 d  8.286,46 at 7 % 146,20  7.432,66 left
+//   30-09..31-12  92 d  7.432,66 at 7 % 131,14  interest 563,80
+// (the 7 of 30-06 taken for an offered rate: every row at 6 %, 523,87)
+enum class Sopra { Tab7, Tab7000, DoppioClic7 };
+
+struct RigaSopra {
+    const char *nome;
+    Sopra come;
+    bool riaperta; // saved and opened again before "Canc"
+};
+
+void PrintTo(const RigaSopra &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+const RigaSopra sopra[] = {
+    {"TabTyped7", Sopra::Tab7, false},
+    {"TabTypedTheTextItShowsReopened", Sopra::Tab7000, true},
+    {"DoubleClickRetypedReopened", Sopra::DoppioClic7, true},
+};
+
+class TassoSopraOfferto : public TassoInVigore, public ::testing::WithParamInterface<RigaSopra>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(TassoInVigore, TassoSopraOfferto, ::testing::ValuesIn(sopra),
+                         [](const ::testing::TestParamInfo<RigaSopra> &i) { return std::string(i.param.nome); });
+
+TEST_P(TassoSopraOfferto, ARateTypedOverTheSameOfferedFigureIsTheUsers)
+{
+    const RigaSopra &c = GetParam();
+    const auto canc = [&] {
+        if (w->schedaCorrente() != 1)
+            w->cmdTab[1]->click(); // a case opened again starts on its steps
+        attiva();
+        clicCella(2, cg::TassoCred);
+        tasto(Qt::Key_Delete);
+        EXPECT_EQ(tassiGriglia(), QStringList({"6,000", "7,000", "7,000"})) << errori().toStdString();
+        EXPECT_NEAR(calcola(), 563.80, 1e-9) << errori().toStdString();
+        registra();
+    };
+    ASSERT_TRUE(apriCaso("01012020", "31122020", Libero(QStringLiteral("6")), [&] {
+        movimento(2, {Come::Digitato, "31032020", "7,000"});
+        switch (c.come) {
+        case Sopra::Tab7:
+            movimento(3, {Come::SopraOfferto, "30062020", "7,000", "7"});
+            break;
+        case Sopra::Tab7000:
+            movimento(3, {Come::SopraOfferto, "30062020", "7,000", "7,000"});
+            break;
+        case Sopra::DoppioClic7:
+            movimento(3, {Come::Tab, "30062020", "7,000"});
+            ridigita(3, QStringLiteral("7"));
+            EXPECT_EQ(g().text(3, cg::TassoCred), QStringLiteral("7,000"));
+            break;
+        }
+        movimento(4, {Come::Tab, "30092020", "7,000"});
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // 7 % from 31-03 on: 149,59 + 159,68 + 146,61 + 131,55
+        EXPECT_NEAR(calcola(), 587.43, 1e-9) << errori().toStdString();
+        if (c.riaperta)
+            registra();
+        else
+            canc();
+    }));
+    if (c.riaperta) {
+        ASSERT_TRUE(riapri(canc));
+    }
+    EXPECT_EQ(tassiSalvati(), QStringList({"6,000", "7,000", "7,000"}));
+    ASSERT_TRUE(riapri([&] { EXPECT_NEAR(calcola(), 563.80, 1e-9) << errori().toStdString(); }));
+}
+
 // The family changed under a typed rate and the message's advice followed.
 // "Tasso per ritardata iscrizione a ruolo" (2,75 %), payments of 1.000,00 on
 // 31-03 (7 typed), 30-06 and 30-09 (offered 7,000); the family changed to

@@ -52,12 +52,12 @@ inline Risposte Legale()
 
 // How a row of the movements grid is made.
 enum class Come {
-    Tab,        // typed, Tab past the creditor rate, which is offered
-    Clic,       // typed, the creditor rate cell clicked
-    MaiuscTab,  // typed, the rate cells skipped by a click on the description, Shift+Tab back to the rate
-    Digitato,   // typed, a rate typed in its creditor cell
-    CopiaInvio, // the facilitated entry's copy of the last row, Enter on its last cell
-    CopiaGiu,   // the same by the Down arrow
+    Tab,          // typed, Tab past the creditor rate, which is offered
+    Clic,         // typed, the creditor rate cell clicked
+    MaiuscTab,    // typed, the rate cells skipped by a click on the description, Shift+Tab back to the rate
+    Digitato,     // typed, a rate typed in its creditor cell
+    CopiaInvio,   // the facilitated entry's copy of the last row, Enter on its last cell
+    CopiaGiu,     // the same by the Down arrow
     SopraOfferto, // typed, Tab to the creditor rate, which is offered, and `digitato` typed over it
 };
 

@@ -182,7 +182,9 @@ class TassoSopraOfferto : public TassoInVigore, public ::testing::WithParamInter
 };
 
 INSTANTIATE_TEST_SUITE_P(TassoInVigore, TassoSopraOfferto, ::testing::ValuesIn(sopra),
-                         [](const ::testing::TestParamInfo<RigaSopra> &i) { return std::string(i.param.nome); });
+                         [](const ::testing::TestParamInfo<RigaSopra> &i) {
+                             return std::string(i.param.nome);
+                         });
 
 TEST_P(TassoSopraOfferto, ARateTypedOverTheSameOfferedFigureIsTheUsers)
 {
@@ -227,6 +229,135 @@ TEST_P(TassoSopraOfferto, ARateTypedOverTheSameOfferedFigureIsTheUsers)
     }
     EXPECT_EQ(tassiSalvati(), QStringList({"6,000", "7,000", "7,000"}));
     ASSERT_TRUE(riapri([&] { EXPECT_NEAR(calcola(), 563.80, 1e-9) << errori().toStdString(); }));
+}
+
+// Two payments of one day, one with its debtor rate cell left empty (its
+// row made with the mouse, the cursor never in that cell) and one with 9
+// typed there: whichever the grid holds first, the empty cell runs at the 9
+// the computation's walk takes on that day, and a row after them is
+// offered 9,000. Late payment of taxes on both sides over 2019 (3,01 %,
+// 2,68 % from 01-07), 10.000,00; a payment of 12.000,00 on 31-03 turns the
+// balance negative; payments of 1.000,00 and 100,00 on 30-09; a payment of
+// 1.000,00 on 31-10 by Tab.
+//   01-01..31-03  90 d 10.000,00 at 3,01 %  74,22 interest; the payment
+//                 pays them and 11.925,78 of capital: -1.925,78
+//   31-03..30-09 the debtor side; 30-09: the two payments, -3.025,78
+//   30-09..31-10  31 d -3.025,78 at 9 %: -3.025,78 x 9 / 100 x 31 / 365 = -23,13
+// (at 2,68 %, the rate of the case before the 9: -6,89)
+enum class Ordine { VuotoPrima, NovePrima };
+
+class DebitoreVuoto : public TassoInVigore, public ::testing::WithParamInterface<Ordine>
+{
+  protected:
+    // A payment on row `r` made by keys from its date to its description,
+    // `debitore` typed in its debtor rate cell where given, the rates offered
+    // left as they are otherwise.
+    void pagamentoATab(int r, const char *data, const char *importo, const char *debitore = nullptr)
+    {
+        attiva();
+        dataDellaRiga(r, QString::fromLatin1(data)); // on to the type, "Pagamento"
+        if (::testing::Test::HasFatalFailure())
+            return;
+        tasto(Qt::Key_Tab, 2); // currency, amount
+        scrivi(QString::fromLatin1(importo));
+        tasto(Qt::Key_Tab, 3); // imputation, creditor rate, debtor rate
+        ASSERT_EQ(g().activeCol(), cg::TassoDeb);
+        ASSERT_FALSE(g().isCellLocked(r, cg::TassoDeb));
+        if (debitore)
+            scrivi(QString::fromLatin1(debitore));
+        tasto(Qt::Key_Tab);
+        scrivi(QStringLiteral("Acconto"));
+        tasto(Qt::Key_Return);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(TassoInVigore, DebitoreVuoto,
+                         ::testing::Values(Ordine::VuotoPrima, Ordine::NovePrima),
+                         [](const ::testing::TestParamInfo<Ordine> &i) {
+                             return std::string(i.param == Ordine::VuotoPrima ? "EmptyCellFirst"
+                                                                              : "TypedRateFirst");
+                         });
+
+TEST_P(DebitoreVuoto, AnEmptyDebtorCellRunsAtTheRateTheWalkTakesBeforeIt)
+{
+    const auto famiglie = [](Utente &u, DatiPratica &w, int p) {
+        Famiglia(FamigliaMoraCartelle)(u, w, p);
+        if (p == 22)
+            u.clic(22, 0); // a debtor rate
+        if (p == 23)
+            u.clic(23, 1); // "Altri tassi"
+        if (p == 24)
+            u.clic(24, 0); // variable
+        if (p == 25)
+            u.lista(true)->setCurrentRow(FamigliaMoraCartelle);
+        if (p == 26)
+            u.clic(26, 0); // "Standard"
+        if (p == 28)
+            u.scrivi(u.casella(QStringLiteral("txtTassoMin1")), QStringLiteral("0"));
+    };
+    ASSERT_TRUE(apriCaso("01012019", "31122019", famiglie, [&] {
+        ASSERT_TRUE(w->guida().m.bTassoDebitore);
+        pagamentoATab(2, "31032019", "12000");
+        if (GetParam() == Ordine::VuotoPrima) {
+            pagamento(3, QStringLiteral("30092019"), QStringLiteral("1000"), false);
+            pagamentoATab(4, "30092019", "100", "9");
+        } else {
+            pagamentoATab(3, "30092019", "100", "9");
+            pagamento(4, QStringLiteral("30092019"), QStringLiteral("1000"), false);
+        }
+        const int vuota = GetParam() == Ordine::VuotoPrima ? 3 : 4;
+        EXPECT_EQ(g().text(vuota, cg::Importo), QStringLiteral("-1.000,00")) << errori().toStdString();
+        EXPECT_TRUE(g().text(vuota, cg::TassoDeb).isEmpty()) << g().text(vuota, cg::TassoDeb).toStdString();
+        EXPECT_EQ(g().text(7 - vuota, cg::TassoDeb), QStringLiteral("9,000"));
+        pagamentoATab(5, "31102019", "1000");
+        EXPECT_EQ(g().text(5, cg::TassoDeb), QStringLiteral("9,000"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        calcola();
+        const RisultatoMovimento *p = periodoAl("31-10-2019");
+        ASSERT_NE(p, nullptr) << errori().toStdString();
+        EXPECT_EQ(p->GiorniPeriodo, 31);
+        EXPECT_NEAR(p->CapitaleResiduo, -3025.78, 1e-9);
+        EXPECT_NEAR(p->TassoApplicato, 9.0, 1e-9);
+        EXPECT_NEAR(p->InteressiPeriodo, -23.13, 1e-9) << errori().toStdString();
+    }));
+}
+
+// A rate is applied as the figure its cell shows, to its fourth decimal:
+// 999,9999 typed on a payment of 31-03-2020 and offered to the payment of
+// 30-06, free 6 % on 10.000,00 over 2020 (years of 365 days, as the steps
+// propose):
+//   01-01..31-03  91 d 10.000,00 at 6 %  149,59; the payment pays them and
+//                 850,41 of capital: 9.149,59
+//   31-03..30-06 the interest at 999,9999 % outruns the payment, which pays
+//                interest only: 9.149,59 still
+//   30-06..31-12 184 d: 9.149,59 x 999,9999 / 100 x 184 / 365
+//                = 91.495,8908504 x 0,5041096 = 46.123,9559 -> 46.123,96
+// (the rate's single, 999,99988 %, gives 46.123,9549 -> 46.123,95)
+TEST_F(TassoDigitato, ARateIsAppliedToItsFourthDecimal)
+{
+    ASSERT_TRUE(apriCaso("01012020", "31122020", Libero(QStringLiteral("6")), [&] {
+        movimento(2, {Come::Digitato, "31032020", "999,9999"});
+        movimento(3, {Come::Tab, "30062020", "999,9999"});
+        if (::testing::Test::HasFatalFailure())
+            return;
+        calcola();
+        const RisultatoMovimento *p = periodoAl("31-12-2020");
+        ASSERT_NE(p, nullptr) << errori().toStdString();
+        EXPECT_EQ(p->GiorniPeriodo, 184);
+        EXPECT_NEAR(p->CapitaleResiduo, 9149.59, 1e-9);
+        EXPECT_DOUBLE_EQ(p->TassoApplicato, 999.9999);
+        EXPECT_NEAR(p->InteressiPeriodo, 46123.96, 1e-9) << errori().toStdString();
+        registra();
+    }));
+    // Stored and opened again: the cell shows the figure, the period is the same.
+    ASSERT_TRUE(riapri([&] {
+        EXPECT_EQ(tassiGriglia(), QStringList({"999,9999", "999,9999"}));
+        calcola();
+        const RisultatoMovimento *p = periodoAl("31-12-2020");
+        ASSERT_NE(p, nullptr) << errori().toStdString();
+        EXPECT_NEAR(p->InteressiPeriodo, 46123.96, 1e-9) << errori().toStdString();
+    }));
 }
 
 // The family changed under a typed rate and the message's advice followed.

@@ -5,9 +5,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -518,8 +518,18 @@ TEST(SpreadGrid, AFigureTypedOverTheSameFigureIsReportedTyped)
         bool cambiato, digitato;
     };
     const Caso casi[] = {
-        {"7 and Enter", [](GrigliaAttiva &a) { a.scrivi("7"); a.tasto(Qt::Key_Return); }, "7,000", false, true},
-        {"7 and Tab", [](GrigliaAttiva &a) { a.scrivi("7"); a.tasto(Qt::Key_Tab); }, "7,000", false, true},
+        {"7 and Enter",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7");
+             a.tasto(Qt::Key_Return);
+         },
+         "7,000", false, true},
+        {"7 and Tab",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7");
+             a.tasto(Qt::Key_Tab);
+         },
+         "7,000", false, true},
         {"7,000 and a click elsewhere",
          [](GrigliaAttiva &a) {
              a.scrivi("7,000");
@@ -535,11 +545,30 @@ TEST(SpreadGrid, AFigureTypedOverTheSameFigureIsReportedTyped)
              a.tasto(Qt::Key_Return);
          },
          "7,000", false, true},
-        {"8 and Enter", [](GrigliaAttiva &a) { a.scrivi("8"); a.tasto(Qt::Key_Return); }, "8,000", true, true},
-        {"F2 and Enter", [](GrigliaAttiva &a) { a.tasto(Qt::Key_F2); a.tasto(Qt::Key_Return); }, "7,000", false,
-         false},
-        {"7 and Esc", [](GrigliaAttiva &a) { a.scrivi("7"); a.tasto(Qt::Key_Escape); }, "7,000", false, false},
-        {"8 and Esc", [](GrigliaAttiva &a) { a.scrivi("8"); a.tasto(Qt::Key_Escape); }, "7,000", false, false},
+        {"8 and Enter",
+         [](GrigliaAttiva &a) {
+             a.scrivi("8");
+             a.tasto(Qt::Key_Return);
+         },
+         "8,000", true, true},
+        {"F2 and Enter",
+         [](GrigliaAttiva &a) {
+             a.tasto(Qt::Key_F2);
+             a.tasto(Qt::Key_Return);
+         },
+         "7,000", false, false},
+        {"7 and Esc",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7");
+             a.tasto(Qt::Key_Escape);
+         },
+         "7,000", false, false},
+        {"8 and Esc",
+         [](GrigliaAttiva &a) {
+             a.scrivi("8");
+             a.tasto(Qt::Key_Escape);
+         },
+         "7,000", false, false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.come);

@@ -195,7 +195,7 @@ TEST_F(FixtureCalcolo, AnEmptyRateTakesTheRateOfTheRowTheWalkTakesBeforeIt)
             for (const QList<Riga> &ordine : ordini) {
                 SCOPED_TRACE(std::string(riempimento) + (debitore ? ", debtor" : ", creditor") +
                              ", written " + ordine[0].causale + ordine[1].causale + ordine[2].causale);
-                SetUp();
+                db->Execute(QStringLiteral("DELETE * FROM Scal;"));
                 automatica("01-09-2020", QStringLiteral("a"), 5, debitore, 5);
                 for (const Riga &r : ordine) {
                     const dao::Variant tasso =
@@ -224,7 +224,7 @@ TEST_F(FixtureCalcolo, AnEmptyRateTakesTheRateOfTheRowTheWalkTakesBeforeIt)
     // The rate before 01-10 is that of the last row the walk takes on 30-09,
     // with every rate given: the payment of 1.000,00, here at 12 %.
     for (const QList<Riga> &ordine : ordini) {
-        SetUp();
+        db->Execute(QStringLiteral("DELETE * FROM Scal;"));
         for (const Riga &r : ordine)
             db->Execute(
                 QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Causale, TassoAuto, Tasso) VALUES (?, ?, "

@@ -2,9 +2,11 @@
 // every change of the rows, walked through the real case window on an
 // archive made as a new installation makes it: a typed rate deleted,
 // corrected, moved or its row deleted, a family changed and the message's
-// advice followed, a rate typed on the day of a row of the case, and the
-// fact of a typed rate kept with the saved case. The families' rates and the
-// conventions of the figures are those of TassoInVigoreTest.cpp.
+// advice followed, a rate typed on the day of a row of the case, the fact
+// of a typed rate kept with the saved case, a rate typed over the very
+// figure offered, an empty debtor cell among the rows of its day, and a
+// rate's fourth decimal. The families' rates and the conventions of the
+// figures are those of TassoInVigoreTest.cpp.
 
 #include "CasoTassoInVigore.h"
 

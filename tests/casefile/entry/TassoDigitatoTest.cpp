@@ -248,6 +248,11 @@ TEST_P(TassoSopraOfferto, ARateTypedOverTheSameOfferedFigureIsTheUsers)
 // (at 2,68 %, the rate of the case before the 9: -6,89)
 enum class Ordine { VuotoPrima, NovePrima };
 
+void PrintTo(Ordine o, std::ostream *os)
+{
+    *os << (o == Ordine::VuotoPrima ? "the empty cell first" : "the typed rate first");
+}
+
 class DebitoreVuoto : public TassoInVigore, public ::testing::WithParamInterface<Ordine>
 {
   protected:

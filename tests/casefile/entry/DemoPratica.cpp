@@ -16,7 +16,8 @@
 //   DemoPratica decorrenze 10,000 euro 2010-2020 at the legal rate, on the movements
 //                          tab with a new sum on the eve of each change of the rate
 //   DemoPratica libero     10,000 euro over 2020 at a free 6 %, ended, on the movements
-//                          tab with no movement: the rows are typed on screen
+//                          tab with no movement: the rows are typed on screen, and
+//                          "Registra" saves them
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
     PraticaCorrente.Causale = QStringLiteral("Fornitura di merci");
     PraticaCorrente.Chiave = ChiavePratica(12, 2024, 1);
 
-    if (modo == QLatin1String("registrata"))
+    if (modo == QLatin1String("registrata") || modo == QLatin1String("libero"))
         db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave, Creditore) "
                                    "VALUES (12, 2024, 1, ?, 'Rossi Mario');"),
                     {dao::Variant(PraticaCorrente.Chiave)});

@@ -191,35 +191,50 @@ class ChiusuraTassoDigitato : public TassoInVigore
 } // namespace
 
 // Each road that leaves the case, after what the user did in it: asked
-// exactly when a rate became typed or offered by the user's doing.
+// exactly when a rate became typed or offered by the user's doing. "No"
+// keeps the window, so a case asked about is asked about again on each road
+// in turn; a case not asked about closes on its road at once.
 TEST_F(ChiusuraTassoDigitato, ClosingAsksAboutWhereTheUserMadeARateComeFromOnEveryRoad)
 {
     struct Chiusura {
         const char *nome;
         Salvato salvato;
         Azione azione;
-        Via via;
+        QList<Via> vie;
         bool domanda; // "La pratica non è stata registrata" asked
     };
     const Chiusura chiusure[] = {
-        {"offered, typed over, Esc", Salvato::Offerto, Azione::Ridigitato, Via::Esc, true},
-        {"offered, typed over, Chiudi clicked with the cell open", Salvato::Offerto, Azione::RidigitatoAperto,
-         Via::Chiudi, true},
-        {"offered, typed over, Alt+H with the cell open", Salvato::Offerto, Azione::RidigitatoAperto,
-         Via::AltH, true},
-        {"offered, opened only, Esc", Salvato::Offerto, Azione::Nulla, Via::Esc, false},
-        {"offered, the typing taken back by Esc", Salvato::Offerto, Azione::RidigitatoAperto, Via::EscDoppio,
-         false},
-        {"offered, Canc offers it again, Alt+H", Salvato::Offerto, Azione::Canc, Via::AltH, false},
-        {"older, opened only, Chiudi", Salvato::Vecchio, Azione::Nulla, Via::Chiudi, false},
-        {"older, the movements looked at, from the steps", Salvato::Vecchio, Azione::Movimenti,
-         Via::EscDaiPassi, false},
-        {"older, computed, Esc", Salvato::Vecchio, Azione::Calcolo, Via::Esc, false},
-        {"older, the figure it was offered typed over, from the steps", Salvato::Vecchio, Azione::Ridigitato,
-         Via::EscDaiPassi, true},
-        {"typed, Canc gives it back to the program, Chiudi", Salvato::Digitato, Azione::Canc, Via::Chiudi,
+        {"offered, typed over",
+         Salvato::Offerto,
+         Azione::Ridigitato,
+         {Via::Esc, Via::Chiudi, Via::AltH, Via::EscDaiPassi},
          true},
-        {"typed, typed again as it was, Alt+H", Salvato::Digitato, Azione::Ridigitato, Via::AltH, false},
+        {"offered, typed over, Alt+H with the cell open",
+         Salvato::Offerto,
+         Azione::RidigitatoAperto,
+         {Via::AltH},
+         true},
+        {"offered, opened only", Salvato::Offerto, Azione::Nulla, {Via::Esc}, false},
+        {"offered, the typing taken back by Esc",
+         Salvato::Offerto,
+         Azione::RidigitatoAperto,
+         {Via::EscDoppio},
+         false},
+        {"offered, Canc offers it again", Salvato::Offerto, Azione::Canc, {Via::AltH}, false},
+        {"older, opened only", Salvato::Vecchio, Azione::Nulla, {Via::Chiudi}, false},
+        {"older, the movements looked at", Salvato::Vecchio, Azione::Movimenti, {Via::EscDaiPassi}, false},
+        {"older, computed", Salvato::Vecchio, Azione::Calcolo, {Via::Esc}, false},
+        {"older, the figure it was offered typed over",
+         Salvato::Vecchio,
+         Azione::Ridigitato,
+         {Via::AltH, Via::EscDaiPassi},
+         true},
+        {"typed, Canc gives it back to the program",
+         Salvato::Digitato,
+         Azione::Canc,
+         {Via::Chiudi, Via::Esc},
+         true},
+        {"typed, typed again as it was", Salvato::Digitato, Azione::Ridigitato, {Via::Chiudi}, false},
     };
     for (const Chiusura &c : chiusure) {
         SCOPED_TRACE(c.nome);
@@ -232,19 +247,22 @@ TEST_F(ChiusuraTassoDigitato, ClosingAsksAboutWhereTheUserMadeARateComeFromOnEve
                 return;
             // No figure differs from the stored ones, whatever was done.
             EXPECT_EQ(tassiRighe(), QStringList({"7,000", "7,000", "7,000"}));
-            dialoghi.testi.clear();
             dialoghi.risposta = QMessageBox::No;
-            esci(c.via);
-            EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), c.domanda)
-                << errori().toStdString();
-            EXPECT_FALSE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici")));
-            // "No" keeps the window; "Sì" leaves the case as it was saved.
-            EXPECT_EQ(w->isVisible(), c.domanda);
-            if (w->isVisible()) {
-                dialoghi.risposta = QMessageBox::Yes;
-                w->cmdMenu_Nuovo[9]->click();
-                EXPECT_FALSE(w->isVisible());
+            for (const Via v : c.vie) {
+                SCOPED_TRACE(int(v));
+                dialoghi.testi.clear();
+                esci(v);
+                EXPECT_EQ(dialoghi.contiene(QStringLiteral("La pratica non è stata registrata")), c.domanda)
+                    << errori().toStdString();
+                EXPECT_FALSE(dialoghi.contiene(QStringLiteral("L'inserimento dei dati giuridici")));
+                EXPECT_EQ(w->isVisible(), c.domanda);
+                if (!w->isVisible())
+                    return;
             }
+            // "Sì" leaves the case as it was saved.
+            dialoghi.risposta = QMessageBox::Yes;
+            w->cmdMenu_Nuovo[9]->click();
+            EXPECT_FALSE(w->isVisible());
         }));
     }
 }

@@ -12,6 +12,7 @@
 #include "casefile/computation/TassiScal.h"
 #include "casefile/computation/UsuraCaso.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "startup/costanti/CatalogoTassi.h"
@@ -22,8 +23,7 @@
 
 using namespace calcolo;
 
-const QString SqlOrdineScal =
-    QStringLiteral("SELECT * FROM Scal ORDER BY ") + OrdineRigheScal + QLatin1Char(';');
+const QString SqlOrdineScal = ScalNellOrdine();
 const QString CausaleDataFinale = QStringLiteral("zdata finale del conteggio");
 
 QString EsitoCalcolo::Messaggio() const
@@ -477,8 +477,9 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
             ctx.dblTassoPeriodo = ctx.Servizi().TassoScaglione(ctx, ctx.ChiaveCaso(), d, true, c);
         } else if (ctx.bTas_Rimborsi && !rimborsi::RigaDaCuiIlTasso(dao::nzBool(rs.Fields(campoTassoAuto)))) {
             // The half-year's own rate stands.
-        } else if (!tassoRiga.isNull()) {
-            ctx.dblTassoPeriodo = tassoRiga.toDouble();
+        } else if (const std::optional<double> t = TassoDellaColonna(tassoRiga)) {
+            // The figure the row was written with, not its single.
+            ctx.dblTassoPeriodo = *t;
         } else if (ctx.bAnatocismo) {
             // A capitalisation row carries no rate of its own.
             ctx.dblTassoPeriodo = TassoScalAllaData(ctx, d, c).value_or(0.0);
@@ -496,10 +497,9 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         if (!tasso && ctx.bAnatocismo)
             tasso = TassoScalAllaData(ctx, d, c);
         if (!tasso) {
-            const dao::Variant tassoDeb = rs.Fields(campoTassoDeb);
-            if (tassoDeb.isNull())
+            tasso = TassoDellaColonna(rs.Fields(campoTassoDeb));
+            if (!tasso)
                 throw rigaSenzaTasso();
-            tasso = tassoDeb.toDouble();
         }
         ctx.dblTassoPeriodo = *tasso;
     }

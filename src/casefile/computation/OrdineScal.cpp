@@ -17,3 +17,9 @@ bool RigaDelCasoDopoIlMovimento(const QDate &dataCaso, const QDate &dataMoviment
         return dataCaso > dataMovimento;
     return PrimaNelGiorno(PostoNelGiorno{false, 0, QString()}, PostoNelGiorno{true, 0, QString()});
 }
+
+QString ScalNellOrdine(const QString &colonne, const QString &dove)
+{
+    return QStringLiteral("SELECT %1 FROM Scal%2 ORDER BY %3;")
+        .arg(colonne, dove.isEmpty() ? QString() : QStringLiteral(" WHERE ") + dove, OrdineRigheScal);
+}

@@ -2,7 +2,9 @@
 
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
+#include "casefile/computation/OrdineScal.h"
 #include "casefile/computation/TassiScal.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 
 double TassoPrimaDellaData(const QString &strData, double curTassoConvenzionale)
@@ -15,13 +17,15 @@ double TassoPrimaDellaData(const QString &strData, double curTassoConvenzionale)
 
 double TassoPrimaDellaData(dao::Database &db, const QDate &data, double curTassoConvenzionale)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scal WHERE Data < ? AND Tasso Is Not Null "
-                                              "ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
-                               dao::RecordsetType::Snapshot, {dao::Variant(data)});
+    // The last row before the date that bears a rate, as the computation
+    // walks them: the row whose rate runs into the date.
+    auto rs = db.OpenRecordset(
+        ScalNellOrdine(QStringLiteral("*"), QStringLiteral("Data < ? AND Tasso Is Not Null")),
+        dao::RecordsetType::Snapshot, {dao::Variant(data)});
     double tasso = curTassoConvenzionale;
     if (!rs->eof()) {
         rs->MoveLast();
-        tasso = ValoreCurrency(rs->Fields(QStringLiteral("Tasso")).toDouble());
+        tasso = TassoDellaColonna(rs->Fields(QStringLiteral("Tasso"))).value_or(tasso);
     }
     rs->Close();
     return tasso;
@@ -40,9 +44,9 @@ bool vuoto(const dao::Variant &v)
 void CompletaTassiScal(ContestoCalcolo &ctx)
 {
     CaricaTassiScal();
-    ctx.rsScalProvvisorio = dbLavoro()->OpenRecordset(
-        QStringLiteral("SELECT * FROM Scal ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
-        dao::RecordsetType::Dynaset);
+    // In the computation's walk: an empty rate runs on from the row the
+    // computation takes before it.
+    ctx.rsScalProvvisorio = dbLavoro()->OpenRecordset(ScalNellOrdine(), dao::RecordsetType::Dynaset);
     dao::Recordset &rs = *ctx.rsScalProvvisorio;
     // The rate of the row before, as it stands after this walk has filled it.
     double tasso = static_cast<float>(ctx.curTassoConvenzionale);
@@ -61,9 +65,9 @@ void CompletaTassiScal(ContestoCalcolo &ctx)
             rs.Update();
         }
         if (!manca)
-            tasso = t.toDouble();
+            tasso = TassoDellaColonna(t).value_or(tasso);
         if (!mancaDeb)
-            tassoDeb = td.toDouble();
+            tassoDeb = TassoDellaColonna(td).value_or(tassoDeb);
         rs.MoveNext();
     }
     rs.Close();

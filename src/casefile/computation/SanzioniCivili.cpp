@@ -373,15 +373,7 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
     rsPassata.reset();
 
     // Empty rates take the rate of the row before them.
-    {
-        auto rs = db.OpenRecordset(
-            QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
-            dao::RecordsetType::Dynaset);
-        for (; !rs->eof(); rs->MoveNext())
-            if (rs->Fields(campoTasso).isNull())
-                TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
-        rs->Close();
-    }
+    RiportaTassiVuoti(db, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
 
     // The pass goes on from the cap row just made.
     auto nuovo = db.OpenRecordset(SqlOrdineScal,

@@ -3,6 +3,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/OrdineScal.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 
 #include <algorithm>
@@ -13,19 +14,10 @@ QVector<float> arrTassiScal_Deb{0.0f};
 namespace
 {
 
-// ValoreCurrency: Null, Empty and non-numbers give 0.
-double valoreCurrency(const dao::Variant &v)
+// A rate of a statement row as the figure it was written with; no rate as 0.
+double tassoORiga(const dao::Variant &v)
 {
-    if (v.isNull() || v.isEmpty())
-        return 0.0;
-    if (v.isNumeric())
-        return ValoreCurrency(v.toDouble());
-    if (v.isText()) {
-        bool ok = false;
-        const double d = v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? ValoreCurrency(d) : 0.0;
-    }
-    return 0.0;
+    return TassoDellaColonna(v).value_or(0.0);
 }
 
 } // namespace
@@ -34,12 +26,11 @@ void CaricaTassiScal()
 {
     arrTassiScal.clear();
     arrTassiScal_Deb.clear();
-    auto rs = dbLavoro()->OpenRecordset(
-        QStringLiteral("SELECT Tasso, Tasso_Deb FROM Scal ORDER BY Data ASC, Tasso DESC, Causale ASC;"),
-        dao::RecordsetType::Snapshot);
+    auto rs = dbLavoro()->OpenRecordset(ScalNellOrdine(QStringLiteral("Tasso, Tasso_Deb")),
+                                        dao::RecordsetType::Snapshot);
     while (!rs->eof()) {
-        arrTassiScal.append(static_cast<float>(valoreCurrency(rs->Fields(0))));
-        arrTassiScal_Deb.append(static_cast<float>(valoreCurrency(rs->Fields(1))));
+        arrTassiScal.append(static_cast<float>(tassoORiga(rs->Fields(0))));
+        arrTassiScal_Deb.append(static_cast<float>(tassoORiga(rs->Fields(1))));
         rs->MoveNext();
     }
     rs->Close();
@@ -61,7 +52,8 @@ float rigaPrecedente(dao::Recordset &rs, bool bDebitore, double conv, double con
     } else {
         const dao::Variant v = rs.Fields(campo);
         rs.MoveNext(); // back on the row of the call, also when the value fails below
-        valore = scrivi ? static_cast<float>(valoreCurrency(v)) : static_cast<float>(v.toDouble());
+        // Without writing, a Null rate before raises its error.
+        valore = scrivi || !v.isNull() ? static_cast<float>(tassoORiga(v)) : static_cast<float>(v.toDouble());
     }
     if (scrivi) {
         rs.Edit();
@@ -77,6 +69,19 @@ float TassoRigaPrecedente(dao::Recordset &rs, bool bDebitore, double curTassoCon
                           double curTassoConvenzionale_Deb)
 {
     return rigaPrecedente(rs, bDebitore, curTassoConvenzionale, curTassoConvenzionale_Deb, true);
+}
+
+void RiportaTassiVuoti(dao::Database &db, bool debitore, double curTassoConvenzionale,
+                       double curTassoConvenzionale_Deb)
+{
+    auto rs = db.OpenRecordset(ScalNellOrdine(), dao::RecordsetType::Dynaset);
+    for (; !rs->eof(); rs->MoveNext()) {
+        if (rs->Fields(QStringLiteral("Tasso")).isNull())
+            TassoRigaPrecedente(*rs, false, curTassoConvenzionale, curTassoConvenzionale_Deb);
+        if (debitore && rs->Fields(QStringLiteral("Tasso_Deb")).isNull())
+            TassoRigaPrecedente(*rs, true, curTassoConvenzionale, curTassoConvenzionale_Deb);
+    }
+    rs->Close();
 }
 
 float TassoRigaPrecedente2(dao::Recordset &rs, bool bDebitore, double curTassoConvenzionale,
@@ -96,9 +101,8 @@ void caricaTassi(ContestoCalcolo &ctx)
     // The rows in the order the computation walks them: of one day the last
     // row that bears a rate is the one whose rate runs into the next period.
     auto rs = dbLavoro()->OpenRecordset(
-        QStringLiteral("SELECT Data, TassoAuto, TassoDebitore, Tasso, Tasso_Deb, Causale FROM Scal "
-                       "WHERE Data Is Not Null ORDER BY ") +
-            OrdineRigheScal + QLatin1Char(';'),
+        ScalNellOrdine(QStringLiteral("Data, TassoAuto, TassoDebitore, Tasso, Tasso_Deb, Causale"),
+                       QStringLiteral("Data Is Not Null")),
         dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const dao::Variant debitore = rs->Fields(2);
@@ -150,7 +154,7 @@ std::optional<double> TassoScalAllaData(ContestoCalcolo &ctx, const QDate &dtDat
         ultimaFino(curImporto <= 0 ? ctx.tassiDebitore : ctx.tassiCreditore, dtData);
     if (!r)
         return std::nullopt;
-    return ValoreCurrency(r->tasso.toDouble());
+    return TassoDellaColonna(r->tasso);
 }
 
 std::optional<double> TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDate &dtData)
@@ -160,5 +164,5 @@ std::optional<double> TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDat
     const ContestoCalcolo::RigaTasso *r = ultimaFino(ctx.tassiDebitoreRighe, dtData);
     if (!r)
         return std::nullopt;
-    return ValoreCurrency(r->tasso.toDouble());
+    return TassoDellaColonna(r->tasso);
 }

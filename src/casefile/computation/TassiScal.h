@@ -10,8 +10,8 @@
 #include <QVector>
 #include <optional>
 
-// Creditor and debtor rates of the statement rows in the order of date, rate
-// descending and description, each with a last element 0.
+// Creditor and debtor rates of the statement rows in the order the
+// computation walks them, each with a last element 0.
 extern QVector<float> arrTassiScal;
 extern QVector<float> arrTassiScal_Deb;
 
@@ -33,6 +33,14 @@ std::optional<double> TassoDebitoreScalAllaData(ContestoCalcolo &ctx, const QDat
 
 // Loads arrTassiScal and arrTassiScal_Deb (an empty rate as 0).
 void CaricaTassiScal();
+
+// The carry of empty rates: every row of Scal on `db` whose rate of a side
+// is empty (Null; a rate of 0 is a rate) takes the rate of the row before it
+// in the order the computation walks them (OrdineScal.h), the conventional
+// rate of the side for the first row; the creditor side always, the debtor
+// side when `debitore`.
+void RiportaTassiVuoti(dao::Database &db, bool debitore, double curTassoConvenzionale,
+                       double curTassoConvenzionale_Deb);
 
 // Gives the current row of `rs` the rate of the row before it (the
 // conventional rate of the side for the first row), writes it and returns it.

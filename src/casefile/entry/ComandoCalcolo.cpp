@@ -28,23 +28,6 @@ QDate dataCaso(const QString &testo, const char *quale)
     return d;
 }
 
-// A row whose rate of a side is empty takes the rate of the row before it
-// (the conventional rate of the side for the first row); a rate of 0 is the
-// rate the user or the table gave, and stays.
-void riportaTassi(dao::Database &db, ContestoCalcolo &ctx)
-{
-    auto rs =
-        db.OpenRecordset(QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;"),
-                         dao::RecordsetType::Dynaset);
-    for (; !rs->eof(); rs->MoveNext()) {
-        if (rs->Fields(QStringLiteral("Tasso")).isNull())
-            TassoRigaPrecedente(*rs, false, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
-        if (ctx.bTassoDebitore && rs->Fields(QStringLiteral("Tasso_Deb")).isNull())
-            TassoRigaPrecedente(*rs, true, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
-    }
-    rs->Close();
-}
-
 } // namespace
 
 EsitoCalcolo EseguiComandoCalcolo(ContestoCalcolo &ctx, const QList<RigaMovimento> &righe)
@@ -55,7 +38,10 @@ EsitoCalcolo EseguiComandoCalcolo(ContestoCalcolo &ctx, const QList<RigaMoviment
         RegistraMovimentiInScal(righe, true);
 
         dao::Database &db = *dbLavoro();
-        riportaTassi(db, ctx);
+        // A row whose rate of a side is empty takes the rate of the row the
+        // computation walks before it (the conventional rate of the side for
+        // the first row); a rate of 0 is the rate the user or the table gave.
+        RiportaTassiVuoti(db, ctx.bTassoDebitore, ctx.curTassoConvenzionale, ctx.curTassoConvenzionale_Deb);
         ctx.curTassoConvenzionale = TassoPrimaDellaData(ctx.txtDataInizio, ctx.curTassoConvenzionale);
         statement::EliminaRigheFuoriPeriodo(inizio, fine);
 

@@ -31,7 +31,8 @@ QStringList comeRegistrata(const RigaMovimento &r)
                     tasso(m.Tasso_Deb),
                     m.Causale,
                     m.ValutaOriginaria,
-                    m.Accessorio ? QStringLiteral("A") : QString()};
+                    m.Accessorio ? QStringLiteral("A") : QString(),
+                    m.OrigineTassi ? QString::number(*m.OrigineTassi) : QStringLiteral("-")};
         } catch (const dao::DaoError &) {
             // A value the save cannot read: the texts stand for the row.
         }

@@ -6,10 +6,14 @@
 // saved (or loaded): the answers of the guided entry as the step controls hold
 // them (recorded with "Avanti" or not), the movements of the grid as a save
 // would keep them, the notes and the Euribor options. No writer of a value has
-// to say that it changed something. Movements compare by what they store, so that a row
-// made with the Down arrow, a cell emptied with Delete or a rate typed again
+// to say that it changed something. Movements compare by what they store, so
+// that a row made with the Down arrow, a cell emptied with Delete, and where
+// a rate came from (a figure the program offered typed over by the user, a
+// typed rate deleted to take the one in force, both showing the same figure)
 // count, while a rate shown with other zeros ("9,5", "9,500"), a blank row or
-// the order of the rows do not.
+// the order of the rows do not. A case opened compares with its rows as the
+// program rates them on opening (a row that did not record where its rate
+// came from rated by its figure), so that only the user's doing counts.
 
 #include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/MovimentiScal.h"
@@ -26,7 +30,8 @@ struct PraticaRegistrata {
     // The answers of the step controls (RisposteDeiControlli).
     Controlli risposte;
     // One entry a movement row with something typed, in date order: what the
-    // save stores of a complete row, the texts of an incomplete one.
+    // save stores of a complete row (where its rates came from included),
+    // the texts of an incomplete one.
     QList<QStringList> movimenti;
     QString annotazioni;
     RecordOpzioniEuribor euribor;

@@ -545,6 +545,20 @@ EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<Riga
     return esito;
 }
 
+void OrigineTassiValutata(const Membri &m, const TassiDecisi &ora, const TassiDecisi &decisi,
+                          QList<RigaMovimento> &righe)
+{
+    // The rating itself, on copies: a figure it would bring, and what the
+    // rows were last rated with, stay for the rating that tells them.
+    QList<RigaMovimento> valutate = righe;
+    TassiDecisi d = decisi;
+    TassiDellaPratica(m, ora, valutate, d);
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        righe[i].origineCred = valutate.at(i).origineCred;
+        righe[i].origineDeb = valutate.at(i).origineDeb;
+    }
+}
+
 void SeguiTassiOfferti(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe)
 {
     if (ora.creditore)

@@ -165,6 +165,13 @@ QString TassoOfferto(const Membri &m, const TassiDecisi &ora, bool debitore, con
 // a debtor rate the debtor cell is empty. `righe` are the grid's rows 2 on.
 EsitoTassi TassiDellaPratica(const Membri &m, const TassiDecisi &ora, QList<RigaMovimento> &righe,
                              TassiDecisi &decisi);
+// Where the rates of `righe` came from as the rating above, with `ora` and
+// `decisi`, tells it (a row that did not record it rated once by its
+// figure), and nothing else: no figure changes, `decisi` stays. A case opened
+// is rated so before anything else is done in it, so that what the user does
+// afterwards is told from what the program did.
+void OrigineTassiValutata(const Membri &m, const TassiDecisi &ora, const TassiDecisi &decisi,
+                          QList<RigaMovimento> &righe);
 // After any change of the rows (a rate typed, corrected or deleted, a date
 // moved, a row added or deleted): every rate the program offered on an open
 // side follows its source, as the rating above does, and nothing is told.

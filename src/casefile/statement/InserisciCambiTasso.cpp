@@ -1,4 +1,5 @@
 #include "casefile/computation/Avvisi.h"
+#include "casefile/computation/OrdineScal.h"
 #include "casefile/statement/CostruisciScalare.h"
 #include "casefile/statement/ScalareInterno.h"
 #include "common/core/TestoTasso.h"
@@ -239,9 +240,10 @@ void inserisciScaglioni(const Lato &lato, const QString &chiavePratica)
 void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mora = 0)
 {
     const QString campo = lato.campoTasso();
-    const QString sql = lato.debitore
-        ? QStringLiteral("SELECT * FROM Scal WHERE TassoDebitore = True ORDER BY Data, TassoAuto, TassoDebitore DESC;")
-        : QStringLiteral("SELECT * FROM Scal ORDER BY Data, TassoAuto, TassoDebitore DESC;");
+    // In the computation's walk: of two changes of one date the rows of the
+    // date bear the one the computation takes last.
+    const QString sql = ScalNellOrdine(QStringLiteral("*"),
+                                       lato.debitore ? QStringLiteral("TassoDebitore = True") : QString());
     auto rs = dbScalare()->OpenRecordset(sql, dao::RecordsetType::Dynaset);
     const float punti = lato.l.sngVariazioneTasso;
     const float minimo = lato.l.sngTassoMinimo;

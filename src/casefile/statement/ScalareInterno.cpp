@@ -2,6 +2,7 @@
 
 #include "casefile/computation/Avvisi.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
 #include "tables/logica/TassoMinimo.h"
@@ -115,11 +116,7 @@ void inserisciInScal(const QStringList &campiDati, const dao::Params &valoriDati
 
 std::optional<double> tassoDi(const dao::Variant &v)
 {
-    if (v.isNull() || v.isEmpty())
-        return std::nullopt;
-    if (v.isText() && v.toString().trimmed().isEmpty())
-        return std::nullopt;
-    return v.toDouble();
+    return TassoDellaColonna(v);
 }
 
 void aggiungiAvviso(ContestoScalare &ctx, const QString &testo)

@@ -51,8 +51,8 @@ QString nomeMese(int mese);
 // Runs "INSERT INTO Scal (fields) VALUES (?, ...)" on the work database.
 void inserisciInScal(const QStringList &campi, const dao::Params &valori);
 
-// Reads a rate field: Null stays "no rate", a number is a rate (0 and
-// negative values included).
+// Reads a rate field as the figure it was written with (TassoDellaColonna):
+// Null stays "no rate", a number is a rate (0 and negative values included).
 std::optional<double> tassoDi(const dao::Variant &v);
 
 // Adds a warning once.

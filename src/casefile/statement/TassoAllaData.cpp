@@ -136,7 +136,7 @@ CalendarioTassi CalendarioTassiDellaPratica(const ContestoScalare &ctx, bool deb
             .arg(campo, lato, finoA, OrdineRigheScal),
         dao::RecordsetType::Snapshot, p);
     for (; !rs->eof(); rs->MoveNext())
-        c.cambi.append({rs->Fields(0).toDate(), dao::nzDouble(rs->Fields(1))});
+        c.cambi.append({rs->Fields(0).toDate(), TassoDellaColonna(rs->Fields(1)).value_or(0.0)});
     return c;
 }
 

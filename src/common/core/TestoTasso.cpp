@@ -1,6 +1,7 @@
 #include "common/core/TestoTasso.h"
 
 #include "common/core/Format.h"
+#include "common/core/Valori.h"
 
 QString TestoTassoPratica(double tasso)
 {
@@ -14,11 +15,8 @@ QString TestoTassoStampato(double tasso)
 
 QString TestoTassoPratica(const dao::Variant &tasso)
 {
-    if (tasso.isNull() || tasso.isEmpty())
-        return QString();
-    if (tasso.isText() && tasso.toString().trimmed().isEmpty())
-        return QString();
-    return TestoTassoPratica(tasso.toDouble());
+    const std::optional<double> t = TassoDellaColonna(tasso);
+    return t ? TestoTassoPratica(*t) : QString();
 }
 
 bool LeggiTassoPratica(const QString &testo, std::optional<double> *tasso)
@@ -37,4 +35,16 @@ bool LeggiTassoPratica(const QString &testo, std::optional<double> *tasso)
 dao::Variant ValoreTassoPratica(const std::optional<double> &tasso)
 {
     return tasso ? dao::Variant::single(float(*tasso)) : dao::Variant();
+}
+
+std::optional<double> TassoDellaColonna(const dao::Variant &valore)
+{
+    if (valore.isNull() || valore.isEmpty())
+        return std::nullopt;
+    if (valore.isText() && valore.toString().trimmed().isEmpty())
+        return std::nullopt;
+    // Four decimals, as a currency keeps them: below 1.024 a single lies
+    // within less than half a fourth decimal of the figure it was written
+    // from, so the figure comes back whole.
+    return ValoreCurrency(valore);
 }

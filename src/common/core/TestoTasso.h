@@ -33,3 +33,12 @@ bool LeggiTassoPratica(const QString &testo, std::optional<double> *tasso);
 
 // The rate as a statement column holds it (a single): Null for no rate.
 dao::Variant ValoreTassoPratica(const std::optional<double> &tasso);
+
+// The rate a statement column holds (the working statement's, the stored
+// movements', a copy's) as the figure it was written as: no value for Null
+// (no rate). The columns keep a single, and a single is not the figure near
+// a rate's fourth decimal (999,9999 is kept as 999,99988): read back to four
+// decimals, as its cell shows it, it is that figure again whatever the rate
+// up to what a rate cell takes. Every reader that applies, shows, carries or
+// compares such a rate reads it here; the columns keep their type.
+std::optional<double> TassoDellaColonna(const dao::Variant &valore);

@@ -48,7 +48,7 @@ void SpreadGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
     QTableWidget::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     if (!known || edit.row < 1 || edit.col < 1)
         return;
-    emit editEnded(edit.row, edit.col, text(edit.row, edit.col) != edit.before);
+    emit editEnded(edit.row, edit.col, text(edit.row, edit.col) != edit.before, edit.typed && edit.confirmed);
     if (activeRow() != edit.row || activeCol() != edit.col || state() == QAbstractItemView::EditingState)
         return;
     if (hint == QAbstractItemDelegate::EditNextItem)

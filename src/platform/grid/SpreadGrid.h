@@ -14,6 +14,9 @@
 // Every end of a cell's editing is reported once, whatever ended it (Enter,
 // Tab, an arrow key, a click elsewhere, the focus leaving), before the cursor
 // moves on, so that a rule that refuses the value can keep the cursor there.
+// The report says whether the cell's text changed and whether the user typed
+// in the cell and the cell took it: a figure typed over the very figure the
+// cell showed changes no text, and is typed all the same.
 
 #include <QColor>
 #include <QStringList>
@@ -147,7 +150,7 @@ class SpreadGrid : public QTableWidget
   signals:
     void activeCellChanged(int oldRow, int oldCol, int newRow, int newCol);
     void editStarted(int row, int col);
-    void editEnded(int row, int col, bool changed);
+    void editEnded(int row, int col, bool changed, bool typed = false);
     void comboSelectionChanged(int row, int col);
     void cellPressed(int row, int col);
     void buttonClicked(int row, int col);

@@ -130,6 +130,21 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     self->edits.insert(editor,
                        Edit{index.row() + 1, index.column() + 1, index.data(Qt::EditRole).toString()});
     connect(editor, &QObject::destroyed, this, [self, editor] { self->edits.remove(editor); });
+    // What the user typed, pasted or dropped, not what the program wrote
+    // into the editor: a figure typed over the very figure the cell showed
+    // is typed all the same.
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        connect(line, &QLineEdit::textEdited, this, [self, editor] {
+            auto it = self->edits.find(editor);
+            if (it != self->edits.end())
+                it->typed = true;
+        });
+    else if (auto *combo = qobject_cast<QComboBox *>(editor))
+        connect(combo, &QComboBox::activated, this, [self, editor] {
+            auto it = self->edits.find(editor);
+            if (it != self->edits.end())
+                it->typed = true;
+        });
     emit m_grid->editStarted(index.row() + 1, index.column() + 1);
     return editor;
 }
@@ -179,6 +194,7 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
                     QMetaObject::invokeMethod(
                         grid, [grid, r, c, v, tenuto] { emit grid->amountRounded(r, c, v, tenuto); },
                         Qt::QueuedConnection);
+                    markConfirmed(editor);
                     return;
                 }
             }
@@ -187,6 +203,15 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
         }
     }
     model->setData(index, text, Qt::EditRole);
+    markConfirmed(editor);
+}
+
+void SpreadGridDelegate::markConfirmed(QWidget *editor) const
+{
+    auto *self = const_cast<SpreadGridDelegate *>(this);
+    auto it = self->edits.find(editor);
+    if (it != self->edits.end())
+        it->confirmed = true;
 }
 
 void SpreadGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

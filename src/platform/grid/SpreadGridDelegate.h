@@ -36,8 +36,9 @@ NumberLimits LimitiCella(CellType type, const std::function<QVariant(int)> &dato
 // Editors by cell type. The grid's text is what the delegate writes back:
 // an amount is reformatted with the cell's decimals, an empty date mask
 // becomes the empty text. The delegate remembers, for each open editor, the
-// cell it edits, its text before and whether Enter closed it, so that the
-// grid can report the end of the editing whatever closed it.
+// cell it edits, its text before, whether Enter closed it and whether the
+// user typed in it and the cell took what was typed, so that the grid can
+// report the end of the editing whatever closed it.
 class SpreadGridDelegate : public QStyledItemDelegate
 {
   public:
@@ -48,6 +49,8 @@ class SpreadGridDelegate : public QStyledItemDelegate
         int col = -1;
         QString before;
         bool closedByEnter = false;
+        bool typed = false;     // the user changed the editor's text (a key, a paste, a drop)
+        bool confirmed = false; // the cell took the editor's text
     };
     QHash<QWidget *, Edit> edits;
     // The editor whose figure a message is saying too large: the message
@@ -72,5 +75,8 @@ class SpreadGridDelegate : public QStyledItemDelegate
                const QModelIndex &index) const override;
 
   private:
+    // The cell took what the editor `editor` holds.
+    void markConfirmed(QWidget *editor) const;
+
     SpreadGrid *m_grid;
 };

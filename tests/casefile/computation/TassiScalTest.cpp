@@ -168,6 +168,74 @@ TEST_F(FixtureCalcolo, CompletingTheRatesCarriesThroughEveryRowWithoutOne)
     EXPECT_EQ(valori(*db, QStringLiteral("Tasso_Deb")), (QList<double>{1.5}));
 }
 
+// Every fill of an empty rate gives it the rate of the row the computation
+// walks before it, whatever order the rows of its day were written in: the
+// carry before a computation on both sides, the completion of the rates,
+// and the rate before the start date reads the last row the walk takes. A
+// row of the case at 5 % on 01-09; on 30-09 a new sum of 500,00 at 4 %, a
+// payment of 100,00 at 9 % and a payment of 1.000,00 with its rate empty:
+// the walk takes the new sum, then the smaller payment, then the larger, so
+// the empty rate is 9 and the period after the day runs at 9 %.
+TEST_F(FixtureCalcolo, AnEmptyRateTakesTheRateOfTheRowTheWalkTakesBeforeIt)
+{
+    struct Riga {
+        const char *causale;
+        double anticipoE;
+        double tasso; // NESSUNO: empty
+    };
+    const Riga nuovaSomma{"n", 500, 4}, piccolo{"p", -100, 9}, vuoto{"v", -1000, NESSUNO};
+    const QList<QList<Riga>> ordini = {{nuovaSomma, piccolo, vuoto},
+                                       {vuoto, piccolo, nuovaSomma},
+                                       {piccolo, vuoto, nuovaSomma},
+                                       {vuoto, nuovaSomma, piccolo}};
+    for (const bool debitore : {false, true}) {
+        for (const char *riempimento : {"carry", "completion"}) {
+            if (debitore && QLatin1String(riempimento) == QLatin1String("completion"))
+                continue;
+            for (const QList<Riga> &ordine : ordini) {
+                SCOPED_TRACE(std::string(riempimento) + (debitore ? ", debtor" : ", creditor") +
+                             ", written " + ordine[0].causale + ordine[1].causale + ordine[2].causale);
+                db->Execute(QStringLiteral("DELETE * FROM Scal;"));
+                automatica("01-09-2020", QStringLiteral("a"), 5, debitore, 5);
+                for (const Riga &r : ordine) {
+                    const dao::Variant tasso =
+                        std::isnan(r.tasso) ? dao::Variant() : dao::Variant::single(float(r.tasso));
+                    db->Execute(
+                        QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Causale, TassoAuto, Tasso, "
+                                       "Tasso_Deb) VALUES (?, ?, ?, False, ?, ?);"),
+                        {dao::Variant(d("30-09-2020")), dao::Variant(r.anticipoE),
+                         dao::Variant(QString::fromLatin1(r.causale)),
+                         debitore ? dao::Variant::single(8.0f) : tasso,
+                         debitore ? tasso : dao::Variant::single(8.0f)});
+                }
+                if (QLatin1String(riempimento) == QLatin1String("carry"))
+                    RiportaTassiVuoti(*db, debitore, 7, 7);
+                else
+                    CompletaTassiScal(ctx);
+                const QString campo = debitore ? QStringLiteral("Tasso_Deb") : QStringLiteral("Tasso");
+                auto rs =
+                    db->OpenRecordset(QStringLiteral("SELECT %1 FROM Scal WHERE Causale = \"v\";").arg(campo),
+                                      dao::RecordsetType::Snapshot);
+                ASSERT_FALSE(rs->eof());
+                EXPECT_DOUBLE_EQ(dao::nzDouble(rs->Fields(0), -999), 9);
+            }
+        }
+    }
+    // The rate before 01-10 is that of the last row the walk takes on 30-09,
+    // with every rate given: the payment of 1.000,00, here at 12 %.
+    for (const QList<Riga> &ordine : ordini) {
+        db->Execute(QStringLiteral("DELETE * FROM Scal;"));
+        for (const Riga &r : ordine)
+            db->Execute(
+                QStringLiteral("INSERT INTO Scal (Data, AnticipoE, Causale, TassoAuto, Tasso) VALUES (?, ?, "
+                               "?, False, ?);"),
+                {dao::Variant(d("30-09-2020")), dao::Variant(r.anticipoE),
+                 dao::Variant(QString::fromLatin1(r.causale)),
+                 dao::Variant::single(float(std::isnan(r.tasso) ? 12 : r.tasso))});
+        EXPECT_DOUBLE_EQ(TassoPrimaDellaData(QStringLiteral("01-10-2020"), 4.25), 12);
+    }
+}
+
 TEST_F(FixtureCalcolo, NewSumsInDateOrder)
 {
     CaricaNuoviCapitali(ctx);

@@ -52,18 +52,20 @@ inline Risposte Legale()
 
 // How a row of the movements grid is made.
 enum class Come {
-    Tab,        // typed, Tab past the creditor rate, which is offered
-    Clic,       // typed, the creditor rate cell clicked
-    MaiuscTab,  // typed, the rate cells skipped by a click on the description, Shift+Tab back to the rate
-    Digitato,   // typed, a rate typed in its creditor cell
-    CopiaInvio, // the facilitated entry's copy of the last row, Enter on its last cell
-    CopiaGiu,   // the same by the Down arrow
+    Tab,          // typed, Tab past the creditor rate, which is offered
+    Clic,         // typed, the creditor rate cell clicked
+    MaiuscTab,    // typed, the rate cells skipped by a click on the description, Shift+Tab back to the rate
+    Digitato,     // typed, a rate typed in its creditor cell
+    CopiaInvio,   // the facilitated entry's copy of the last row, Enter on its last cell
+    CopiaGiu,     // the same by the Down arrow
+    SopraOfferto, // typed, Tab to the creditor rate, which is offered, and `digitato` typed over it
 };
 
 struct Riga {
     Come come;
     const char *data;  // typed, or expected of a copy
     const char *tasso; // typed, or expected in the creditor cell
+    const char *digitato = nullptr; // what SopraOfferto types over the offered rate
 };
 
 class TassoInVigore : public CasoSuNuovaInstallazione
@@ -151,6 +153,15 @@ class TassoInVigore : public CasoSuNuovaInstallazione
             scrivi(tasso);
             tasto(Qt::Key_Tab, 2); // debtor rate, description
             EXPECT_EQ(g().text(r, cg::TassoCred), tasso);
+            break;
+        case Come::SopraOfferto:
+            tasto(Qt::Key_Tab);
+            ASSERT_EQ(g().activeCol(), cg::TassoCred);
+            ASSERT_FALSE(g().isCellLocked(r, cg::TassoCred));
+            EXPECT_EQ(g().text(r, cg::TassoCred), tasso) << "row " << r << ", offered";
+            scrivi(QString::fromLatin1(x.digitato));
+            tasto(Qt::Key_Tab, 2); // debtor rate, description
+            EXPECT_EQ(g().text(r, cg::TassoCred), tasso) << "row " << r << ", typed over";
             break;
         default:
             break;

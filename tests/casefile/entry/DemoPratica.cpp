@@ -15,6 +15,9 @@
 //   DemoPratica registrata 10,000 euro 2010-2020 walked to the end and saved
 //   DemoPratica decorrenze 10,000 euro 2010-2020 at the legal rate, on the movements
 //                          tab with a new sum on the eve of each change of the rate
+//   DemoPratica libero     10,000 euro over 2020 at a free 6 %, ended, on the movements
+//                          tab with no movement: the rows are typed on screen, and
+//                          "Registra" saves them
 
 #include "casefile/entry/FineInserimento.h"
 #include "casefile/entry/RegoleGriglia.h"
@@ -56,7 +59,7 @@ int main(int argc, char **argv)
     PraticaCorrente.Causale = QStringLiteral("Fornitura di merci");
     PraticaCorrente.Chiave = ChiavePratica(12, 2024, 1);
 
-    if (modo == QLatin1String("registrata"))
+    if (modo == QLatin1String("registrata") || modo == QLatin1String("libero"))
         db->Execute(QStringLiteral("INSERT INTO Dati (Numero, Anno, ProgressivoPratica, Chiave, Creditore) "
                                    "VALUES (12, 2024, 1, ?, 'Rossi Mario');"),
                     {dao::Variant(PraticaCorrente.Chiave)});
@@ -88,6 +91,26 @@ int main(int argc, char **argv)
     QTimer::singleShot(300, &w, [&] {
         if (modo.isEmpty() || modo == QLatin1String("riaperta"))
             return;
+        if (modo == QLatin1String("libero")) {
+            w.txtCapitale->setText(QStringLiteral("10.000,00"));
+            w.Premi(1);
+            w.Premi(1);
+            w.txtDataInizio->setText(QStringLiteral("01-01-2020"));
+            w.Premi(1);
+            w.txtDataFine->setText(QStringLiteral("31-12-2020"));
+            for (int i = 0; i < 40 && w.guida().g.intPassoCorrente < 35; ++i) {
+                if (w.guida().g.intPassoCorrente == 15)
+                    w.opzioni[15][1]->click(); // "Altri tassi"
+                if (w.guida().g.intPassoCorrente == 17) {
+                    w.findChild<QListWidget *>(QStringLiteral("lstTasso0"))->setCurrentRow(17);
+                    w.findChild<QLineEdit *>(QStringLiteral("txtTassoConvenzionale0"))
+                        ->setText(QStringLiteral("6"));
+                }
+                w.Premi(1);
+            }
+            w.Premi(2);
+            return;
+        }
         if (modo == QLatin1String("viavia")) {
             w.txtCapitale->setText(QStringLiteral("10.000,00"));
             w.Premi(1);

@@ -1,8 +1,8 @@
 // Closing the case window asks exactly when something would be lost: the
 // grid's rows are compared with what was last saved, so a row made with the
-// Down arrow and a cell emptied with Delete are changes, while looking at the
-// movements, computing or typing a rate again as it was are not; a complete
-// case opened as stored closes at once from any tab.
+// Down arrow, a cell emptied with Delete and an offered rate typed over with
+// its own figure are changes, while looking at the movements or computing
+// are not; a complete case opened as stored closes at once from any tab.
 
 #include "FinestraGriglia.h"
 
@@ -52,14 +52,16 @@ TEST_F(ModificheGriglia, ClosingAsksAfterAChangeOfTheGridAndOnlyThen)
         {"nothing but the movements tab", [](GrigliaInserimenti &) {}, false},
         {"computed again",
          [](GrigliaInserimenti &t) { static_cast<ModificheGriglia &>(t).finestra().Premi(11); }, false},
-        {"the rate typed again as it was",
+        // The rate the grid offered, typed over with its own figure: the
+        // user's now, kept as typed by a save, lost by leaving unsaved.
+        {"the offered rate typed over as it was",
          [](GrigliaInserimenti &t) {
              auto &m = static_cast<ModificheGriglia &>(t);
              m.clicPubblico(2, col::TassoCred);
              m.scriviPubblico(QStringLiteral("5"));
              m.tastoPubblico(Qt::Key_Return);
          },
-         false},
+         true},
         {"a periodic row made with the Down arrow",
          [](GrigliaInserimenti &t) {
              auto &m = static_cast<ModificheGriglia &>(t);

@@ -688,3 +688,69 @@ TEST(RegoleGriglia, TheMessageOfAFamilyChangeNamesOnlyTheRowsTheUserTyped)
     EXPECT_TRUE(detto.isEmpty()) << detto.toStdString();
     EXPECT_EQ(tassi(righe), QStringList({"2,750", "2,750", "2,750"}));
 }
+
+// A case opened is rated once for where its rates came from, before the
+// user does anything: a row that did not record it (a case of an earlier
+// release) is rated by its figure, a side the case decides and a debtor
+// side without a debtor rate are offered. No figure moves: one the rating
+// would bring to the case's rate is brought by the rating, which says so.
+// The rating that follows finds every origin as it was left.
+TEST(RegoleGriglia, AnOpenedCaseIsRatedForWhereItsRatesCameFromWithoutMovingAFigure)
+{
+    using O = OrigineTasso;
+    struct Caso {
+        const char *nome;
+        Membri m;
+        TassiDecisi decisi;
+        QList<RigaMovimento> righe;
+        QList<O> cred, deb;
+        QStringList dopo; // the creditor rates after the rating that follows
+    } casi[] = {
+        // Free 6 %: 7 on 31-03 is not the 6 % in force, 7,000 on 30-06 is
+        // the 7 that runs on, 6,000 on 30-09 is not.
+        {"an earlier release's rows",
+         aperto(),
+         decisi(libero6(), "libero"),
+         {riga("31-03-2020", "7,000"), riga("30-06-2020", "7,000"), riga("30-09-2020", "6,000")},
+         {O::Digitata, O::Offerta, O::Digitata},
+         {O::Offerta, O::Offerta, O::Offerta},
+         {"7,000", "7,000", "6,000"}},
+        // Late entry (2,75 %): an offered 5,000 before the typed 7 is
+        // brought to 2,750 by the rating, not before.
+        {"an offered figure the rating brings",
+         aperto(),
+         decisi(ritardo(), "ritardo"),
+         {digitata(riga("31-03-2020", "7,000")), offerta(riga("15-02-2020", "5,000"))},
+         {O::Digitata, O::Offerta},
+         {O::Offerta, O::Offerta},
+         {"7,000", "2,750"}},
+        {"the legal rate decides every row",
+         legale(),
+         decisi(libero6(), "legale"),
+         {riga("31-03-2020", "6,000"), digitata(riga("30-06-2020", "6,000"))},
+         {O::Offerta, O::Offerta},
+         {O::Offerta, O::Offerta},
+         {"6,000", "6,000"}},
+    };
+    for (Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QList<RigaMovimento> prima = c.righe;
+        OrigineTassiValutata(c.m, c.decisi, c.decisi, c.righe);
+        EXPECT_EQ(c.righe, prima); // the texts, figures included
+        QList<O> cred, deb;
+        for (const RigaMovimento &r : c.righe) {
+            cred << r.origineCred;
+            deb << r.origineDeb;
+        }
+        EXPECT_EQ(cred, c.cred);
+        EXPECT_EQ(deb, c.deb);
+        TassiDecisi d = c.decisi;
+        const QString detto = MessaggioTassiDellaPratica(TassiDellaPratica(c.m, c.decisi, c.righe, d));
+        EXPECT_EQ(tassi(c.righe), c.dopo);
+        EXPECT_EQ(detto.contains(QStringLiteral("portat")), c.dopo != tassi(prima)) << detto.toStdString();
+        for (qsizetype i = 0; i < c.righe.size(); ++i) {
+            EXPECT_EQ(c.righe.at(i).origineCred, c.cred.at(i)) << "row " << i + 2;
+            EXPECT_EQ(c.righe.at(i).origineDeb, c.deb.at(i)) << "row " << i + 2;
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "common/core/Testo.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/DaoError.h"
@@ -103,4 +104,31 @@ TEST(Valori, CurrentCurrency)
     EXPECT_TRUE(bEuro);
     EXPECT_EQ(strFormatoValuta, "#,##0.00");
     EXPECT_EQ(strNomeValuta, "Euro");
+}
+
+// A rate written into a statement column (a single) and read back is the
+// figure it was written as, to its fourth decimal, and the text its cell
+// showed: every figure of four decimals at the bottom of the scale, about
+// 1 %, about 100 % and at the top of what a rate cell takes (999,9999, kept
+// as 999,99988 by the single), and below 0 as a table's rate may be.
+TEST(TassoDellaColonna, ARateReadsBackAsTheFigureItWasWrittenAs)
+{
+    EXPECT_FALSE(TassoDellaColonna(ValoreTassoPratica(std::nullopt)).has_value());
+    EXPECT_FALSE(TassoDellaColonna(dao::Variant(QString())).has_value());
+    EXPECT_EQ(TassoDellaColonna(ValoreTassoPratica(0.0)), 0.0); // a rate of 0 is a rate
+    int diversi = 0;
+    for (const int base : {0, 10000, 990000, 9980000, -20000}) {
+        for (int k = 0; k < 20000; ++k) {
+            const qint64 decimillesimi = qint64(base) + k;
+            const double figura = double(decimillesimi) / 10000;
+            const std::optional<double> letto = TassoDellaColonna(ValoreTassoPratica(figura));
+            if (!letto || *letto != figura || TestoTassoPratica(*letto) != TestoTassoPratica(figura))
+                ++diversi;
+        }
+    }
+    EXPECT_EQ(diversi, 0);
+    const dao::Variant massimo = ValoreTassoPratica(999.9999);
+    EXPECT_NE(massimo.toDouble(), 999.9999); // what the single holds
+    EXPECT_EQ(TassoDellaColonna(massimo), 999.9999);
+    EXPECT_EQ(TestoTassoPratica(massimo), QStringLiteral("999,9999"));
 }

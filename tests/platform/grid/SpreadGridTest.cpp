@@ -1,13 +1,16 @@
 #include "common/core/Date.h"
 #include "platform/grid/SpreadGrid.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -499,4 +502,90 @@ TEST(SpreadGrid, AKeyPastTheLimitLeavesTheCellAsItWasBehindItsMessage)
     QTest::keyClick(e, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(a.g.text(1, 4), QStringLiteral("12,500"));
+}
+
+TEST(SpreadGrid, AFigureTypedOverTheSameFigureIsReportedTyped)
+{
+    // The end of the editing of a number cell showing "7,000", left as each
+    // road leaves it: whether its text changed and whether the user typed
+    // in it and the cell took it. A figure typed over the very figure the
+    // cell shows changes no text and is typed all the same; an editing
+    // opened and left without a key, or left by Esc, is no typing.
+    struct Caso {
+        const char *come;
+        std::function<void(GrigliaAttiva &)> strada;
+        const char *testo; // the cell's text afterwards
+        bool cambiato, digitato;
+    };
+    const Caso casi[] = {
+        {"7 and Enter",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7");
+             a.tasto(Qt::Key_Return);
+         },
+         "7,000", false, true},
+        {"7 and Tab",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7");
+             a.tasto(Qt::Key_Tab);
+         },
+         "7,000", false, true},
+        {"7,000 and a click elsewhere",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7,000");
+             QTest::mouseClick(a.g.viewport(), Qt::LeftButton, {}, a.centro(2, 1));
+         },
+         "7,000", false, true},
+        {"pasted 7 and Enter",
+         [](GrigliaAttiva &a) {
+             QApplication::clipboard()->setText(QStringLiteral("7"));
+             a.tasto(Qt::Key_F2);
+             QTest::keyClick(a.fuoco(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(a.fuoco(), Qt::Key_V, Qt::ControlModifier);
+             a.tasto(Qt::Key_Return);
+         },
+         "7,000", false, true},
+        {"8 and Enter",
+         [](GrigliaAttiva &a) {
+             a.scrivi("8");
+             a.tasto(Qt::Key_Return);
+         },
+         "8,000", true, true},
+        {"F2 and Enter",
+         [](GrigliaAttiva &a) {
+             a.tasto(Qt::Key_F2);
+             a.tasto(Qt::Key_Return);
+         },
+         "7,000", false, false},
+        {"7 and Esc",
+         [](GrigliaAttiva &a) {
+             a.scrivi("7");
+             a.tasto(Qt::Key_Escape);
+         },
+         "7,000", false, false},
+        {"8 and Esc",
+         [](GrigliaAttiva &a) {
+             a.scrivi("8");
+             a.tasto(Qt::Key_Escape);
+         },
+         "7,000", false, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.come);
+        GrigliaAttiva a;
+        a.g.setMaxCols(4);
+        a.g.setColumnNumberFormat(4, 3, 0, 100);
+        a.g.setText(1, 4, QStringLiteral("7,000"));
+        a.g.setActiveCell(1, 4);
+        QSignalSpy fine(&a.g, &SpreadGrid::editEnded);
+        c.strada(a);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a.g.text(1, 4), QString::fromLatin1(c.testo));
+        ASSERT_EQ(fine.count(), 1);
+        EXPECT_EQ(fine.at(0).at(0).toInt(), 1);
+        EXPECT_EQ(fine.at(0).at(1).toInt(), 4);
+        EXPECT_EQ(fine.at(0).at(2).toBool(), c.cambiato);
+        ASSERT_EQ(fine.at(0).size(), 4);
+        EXPECT_EQ(fine.at(0).at(3).toBool(), c.digitato);
+    }
 }

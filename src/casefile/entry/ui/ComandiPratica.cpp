@@ -350,6 +350,11 @@ bool DatiPratica::praticaModificata() const
 
 void DatiPratica::chiudi()
 {
+    // What is typed in a cell still open is taken first, as a save takes it:
+    // the question then knows of it ("Chiudi" by its key leaves the cell
+    // open). A value the cell refuses keeps the window, the cell open.
+    if (!grdInserimenti->endEditing())
+        return;
     const bool maiRegistrata = !m_registrata;
     // Whenever the choice was made, before the save or after it: the case
     // as the entry has recorded it is the case saved, and what differs on

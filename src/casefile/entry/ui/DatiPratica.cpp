@@ -423,6 +423,13 @@ bool DatiPratica::Carica()
         } catch (...) {
             // Not built: every stored rate of an open side stays as stored.
         }
+        // A rate of a case that did not record where it came from is rated
+        // here, once, by its figure: what closing compares with is the case
+        // as the program reads it, and only what the user does afterwards
+        // (a figure typed over itself, a typed rate deleted) changes where
+        // a rate came from.
+        if (m_movimentiCaricati)
+            origineTassiCaricati();
     }
     // What closing compares with: the case as stored (nothing yet for a new one).
     m_registrataCome = registrata();

@@ -201,6 +201,9 @@ class DatiPratica : public QDialog
     // After a change of the rows: every offered rate follows its source
     // (SeguiTassiOfferti).
     void seguiTassiOfferti();
+    // The case just loaded: where each stored rate came from, as the first
+    // rating of its rows tells it (OrigineTassiValutata).
+    void origineTassiCaricati();
     // The rates of rows 2 on, and where they came from, as `righe` holds them.
     void scriviTassiRighe(const QList<RigaMovimento> &righe);
     // Row `riga` moved from `dataPrecedente` to its date: its rates by the

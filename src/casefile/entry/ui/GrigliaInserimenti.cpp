@@ -267,7 +267,7 @@ void DatiPratica::collegaGriglia()
                 g.setText(r, c, TestoImporto(-v, RigaInEuro(g.text(r, col::Valuta))));
         }
     });
-    connect(g, &SpreadGrid::editEnded, this, [this](int r, int c, bool cambiato) {
+    connect(g, &SpreadGrid::editEnded, this, [this](int r, int c, bool cambiato, bool digitato) {
         SpreadGrid &g = *grdInserimenti;
         g.setEnterMovesNext(true);
         if (c == col::Data) {
@@ -332,10 +332,11 @@ void DatiPratica::collegaGriglia()
             if (cambiato)
                 seguiTassiOfferti();
         } else if (c == col::TassoCred || c == col::TassoDeb) {
-            // A rate typed is recorded as typed, and the rates offered after
-            // it follow it; a rate cell emptied takes the rate in force at
-            // once, and the row stays complete.
-            if (cambiato || g.text(r, c).trimmed().isEmpty())
+            // A rate typed is recorded as typed, also where it is the very
+            // figure the cell held, and the rates offered after it follow
+            // it; a rate cell emptied takes the rate in force at once, and
+            // the row stays complete.
+            if (cambiato || digitato || g.text(r, c).trimmed().isEmpty())
                 tassoDigitato(r, c == col::TassoDeb);
             registraMovimentiGriglia(false);
             // The cursor stays on the rate just typed, also when Enter ended

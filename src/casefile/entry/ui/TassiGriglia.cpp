@@ -76,6 +76,19 @@ void DatiPratica::seguiTassiOfferti()
     decorrenzeTassi();
 }
 
+void DatiPratica::origineTassiCaricati()
+{
+    QList<RigaMovimento> righe = LeggiRigheMovimento(*grdInserimenti);
+    try {
+        OrigineTassiValutata(m_guida->m, TassiDellaPraticaCostruita(*m_guida), m_guida->tassiDecisi, righe);
+    } catch (...) {
+        // No rates to rate them by: they stay as stored until a rating can
+        // tell them; the case opens all the same.
+        return;
+    }
+    scriviTassiRighe(righe);
+}
+
 void DatiPratica::scriviTassiRighe(const QList<RigaMovimento> &righe)
 {
     SpreadGrid &g = *grdInserimenti;

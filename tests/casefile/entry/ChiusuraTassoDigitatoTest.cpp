@@ -42,6 +42,7 @@ enum class Via {
     Chiudi,      // a click on "Chiudi"
     AltH,        // "Chiudi" by its key, Alt+H
     EscDaiPassi, // back to the guided steps (the first tab), then Esc
+    Croce,       // the title bar's close box
 };
 
 class ChiusuraTassoDigitato : public TassoInVigore
@@ -175,6 +176,9 @@ class ChiusuraTassoDigitato : public TassoInVigore
         case Via::Chiudi:
             QTest::mouseClick(w->cmdMenu_Nuovo[9], Qt::LeftButton);
             break;
+        case Via::Croce:
+            w->close();
+            break;
         case Via::AltH:
             QTest::keyClick(fuoco(), Qt::Key_H, Qt::AltModifier);
             // The button's key clicks it a moment later, once it has shown the press.
@@ -207,7 +211,7 @@ TEST_F(ChiusuraTassoDigitato, ClosingAsksAboutWhereTheUserMadeARateComeFromOnEve
         {"offered, typed over",
          Salvato::Offerto,
          Azione::Ridigitato,
-         {Via::Esc, Via::Chiudi, Via::AltH, Via::EscDaiPassi},
+         {Via::Esc, Via::Chiudi, Via::AltH, Via::EscDaiPassi, Via::Croce},
          true},
         {"offered, typed over, Alt+H with the cell open",
          Salvato::Offerto,
@@ -215,6 +219,7 @@ TEST_F(ChiusuraTassoDigitato, ClosingAsksAboutWhereTheUserMadeARateComeFromOnEve
          {Via::AltH},
          true},
         {"offered, opened only", Salvato::Offerto, Azione::Nulla, {Via::Esc}, false},
+        {"offered, opened only, the close box", Salvato::Offerto, Azione::Nulla, {Via::Croce}, false},
         {"offered, the typing taken back by Esc",
          Salvato::Offerto,
          Azione::RidigitatoAperto,
@@ -232,7 +237,7 @@ TEST_F(ChiusuraTassoDigitato, ClosingAsksAboutWhereTheUserMadeARateComeFromOnEve
         {"typed, Canc gives it back to the program",
          Salvato::Digitato,
          Azione::Canc,
-         {Via::Chiudi, Via::Esc},
+         {Via::Chiudi, Via::Esc, Via::Croce},
          true},
         {"typed, typed again as it was", Salvato::Digitato, Azione::Ridigitato, {Via::Chiudi}, false},
     };

@@ -533,8 +533,11 @@ void DatiPratica::showEvent(QShowEvent *e)
 
 void DatiPratica::closeEvent(QCloseEvent *e)
 {
-    // The close box closes as the window's unload does, without the questions.
-    QDialog::closeEvent(e);
+    // The title bar's close box leaves the case as "Chiudi" does: a change not
+    // yet saved is asked about, and "No" keeps the window and what was typed.
+    // "Chiudi" itself ends the dialog without a close event.
+    e->ignore();
+    chiudi();
 }
 
 void DatiPratica::done(int r)

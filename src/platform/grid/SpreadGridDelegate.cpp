@@ -106,12 +106,13 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         NumberValidator::keypadPointTypesComma(line);
         SpreadGrid *grid = m_grid;
         auto *delegato = const_cast<SpreadGridDelegate *>(this);
-        NumberValidator::warnWhenTooLarge(line, [grid, delegato, line](const QString &messaggio) {
+        NumberValidator::warnOfRefusals(line, [grid, delegato, line](const QString &messaggio) {
             QPointer<QLineEdit> editor(line);
             delegato->avvisoAperto = line;
-            emit grid->numberTooLarge(messaggio);
+            emit grid->numberRefused(messaggio);
             delegato->avvisoAperto = nullptr;
-            if (editor)
+            // An editor the leaving closed is no longer there to go back to.
+            if (editor && editor->isVisible())
                 editor->setFocus();
         });
         editor = line;
@@ -157,6 +158,14 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
             text = testoDataVuoto(line->displayText()) ? QString() : line->displayText();
         } else if (type == CellType::Amount || type == CellType::Number) {
             const NumberLimits limiti = limitiCella(index, type);
+            if (!line->hasAcceptableInput()) {
+                // Left by a click or by the program with a figure unfinished:
+                // as Tab and Enter leave it, the one the cell held, said so.
+                QString t = line->text();
+                if (line->validator())
+                    line->validator()->fixup(t);
+                line->setText(t);
+            }
             double v = 0;
             const bool inRange =
                 typednumber::read(line->text(), limiti, &v) && v >= limiti.minimum && v <= limiti.maximum;

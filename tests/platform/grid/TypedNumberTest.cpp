@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -423,6 +425,30 @@ TEST(TypedNumber, ABoxRefusesAMisplacedSeparatorAndIsNeverLeftUnfinished)
         EXPECT_EQ(box->text(), QStringLiteral("12")) << incollato;
         EXPECT_EQ(avvisi, QStringList{fuori}) << incollato;
     }
+    // Dropped: the same as pasted.
+    const auto rilascia = [&](const char *testo) {
+        QMimeData dati;
+        dati.setText(QString::fromLatin1(testo));
+        const QPoint punto = box->rect().center();
+        QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &entra);
+        QDragMoveEvent muove(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &muove);
+        QDropEvent lascia(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &lascia);
+        QCoreApplication::processEvents();
+    };
+    box->setText(QStringLiteral("12"));
+    avvisi.clear();
+    rilascia("1..5");
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+    EXPECT_EQ(avvisi, QStringList{fuori});
+    box->clear();
+    avvisi.clear();
+    rilascia("12 345");
+    EXPECT_EQ(box->text(), QStringLiteral("12 345"));
+    EXPECT_TRUE(avvisi.isEmpty());
+
     // Left unfinished: by Tab, by a click elsewhere, by Enter.
     const auto lascia = [&](int come) {
         switch (come) {

@@ -1,6 +1,7 @@
 #include "platform/grid/NumberValidator.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -148,6 +149,14 @@ class AvvisoRifiuti : public QObject
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
+        // The window losing the focus (to another program, or to a message
+        // box) is no leaving of the box: what is typed stays for the return.
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            m_finestraLasciata = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+        } else if (e->type() == QEvent::FocusIn) {
+            m_finestraLasciata = false;
+        }
         if (e->type() == QEvent::Drop) {
             // The box takes the drop once this returns.
             m_rilascio = true;
@@ -160,7 +169,7 @@ class AvvisoRifiuti : public QObject
     QString lasciato(const QString &digitato)
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
-        if (!v)
+        if (!v || m_finestraLasciata)
             return digitato;
         const QString messaggio = typednumber::unfinishedMessage(digitato, m_prima, v->limits());
         QTimer::singleShot(0, this, [this, messaggio] { m_avvisa(messaggio); });
@@ -194,6 +203,7 @@ class AvvisoRifiuti : public QObject
     // changing now is the user's.
     QString m_prima;
     bool m_digitato = false;
+    bool m_finestraLasciata = false; // the last focus lost went with the window
 };
 
 // The keypad's point, which an Italian keyboard gives as the decimal comma,

@@ -449,6 +449,33 @@ TEST(TypedNumber, ABoxRefusesAMisplacedSeparatorAndIsNeverLeftUnfinished)
     EXPECT_EQ(box->text(), QStringLiteral("12 345"));
     EXPECT_TRUE(avvisi.isEmpty());
 
+    // The window left for another (a message box, another program) is no
+    // leaving of the box: "12 3" stays, nothing is said, and the typing
+    // goes on once back.
+    {
+        box->setFocus();
+        box->setText(QStringLiteral("5,00"));
+        box->selectAll();
+        avvisi.clear();
+        QTest::keyClicks(box, QStringLiteral("12 3"));
+        QWidget altraFinestra;
+        altraFinestra.show();
+        QApplication::setActiveWindow(&altraFinestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altraFinestra));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QStringLiteral("12 3"));
+        EXPECT_TRUE(avvisi.isEmpty()) << avvisi.join('|').toStdString();
+        altraFinestra.close();
+        QApplication::setActiveWindow(&finestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("45"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->text(), QStringLiteral("12.345,00"));
+        EXPECT_TRUE(avvisi.isEmpty()) << avvisi.join('|').toStdString();
+    }
+
     // Left unfinished: by Tab, by a click elsewhere, by Enter.
     const auto lascia = [&](int come) {
         switch (come) {

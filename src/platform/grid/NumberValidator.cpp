@@ -149,8 +149,10 @@ class AvvisoRifiuti : public QObject
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        // The window losing the focus (to another program, or to a message
-        // box) is no leaving of the box: what is typed stays for the return.
+        // The window losing the focus (to another program, or to a
+        // question) is no leaving of the box: what is typed stays for the
+        // return. A message that tells never takes it from the box
+        // (FocusThroughMessage.h).
         if (e->type() == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
             m_finestraLasciata = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;

@@ -164,7 +164,9 @@ class SpreadGrid : public QTableWidget
     void amountRounded(int row, int col, double typed, double kept);
     // A figure typed or pasted into a number cell's editor was refused (too
     // large, a point out of its place), or the cell was left with a figure
-    // unfinished and keeps the one it held: `message` says which and why.
+    // unfinished and keeps the one it held: `message` says which and why,
+    // in a message that tells and waits for OK. Its taking the focus and
+    // giving it back is no leaving of the cell (FocusThroughMessage.h).
     void numberRefused(const QString &message);
 
   protected:

@@ -50,9 +50,6 @@ class SpreadGridDelegate : public QStyledItemDelegate
         bool closedByEnter = false;
     };
     QHash<QWidget *, Edit> edits;
-    // The editor whose figure a message is saying too large: the message
-    // takes the focus, and the edit is neither committed nor ended by it.
-    QWidget *avvisoAperto = nullptr;
 
     QWidget *editorAt(int row, int col) const
     {

@@ -11,7 +11,7 @@
 // box also shows its widest figure whole (an amount of 1.000.000.000,00, a
 // rate's or an index's largest figure).
 
-#include "casefile/entry/FinestraGriglia.h"
+#include "CaselleDigitate.h"
 
 #include "calculators/ui/Ammortamento.h"
 #include "calculators/ui/Conversione.h"
@@ -98,48 +98,9 @@ Casella tassoTabelle(const char *nome, int decimali = 4)
     }
 }
 
-// Types `tasti` into the widget that has the focus.
-void digita(const char *tasti)
-{
-    for (const char *t = tasti; *t; ++t) {
-        QWidget *w = QApplication::focusWidget();
-        if (*t == '|')
-            QTest::keyClick(w, Qt::Key_Period, Qt::KeypadModifier);
-        else
-            QTest::keyClick(w, *t);
-    }
-}
-
-// The width a line edit gives its text: its contents less its margins.
-int spazioTesto(const QLineEdit *e)
-{
-    QStyleOptionFrame opt;
-    opt.initFrom(e);
-    opt.rect = e->rect();
-    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
-    const QMargins m = e->textMargins();
-    return r.width() - m.left() - m.right() - 4; // two pixels each side of the text
-}
-
-// How a box of a window is reached, typed into, left and read.
-struct Strada {
-    std::function<void()> entra;                 // the box open to typing, empty
-    std::function<void()> esci;                  // the box left (Tab)
-    std::function<QString()> testo;              // what it shows
-    std::function<QString()> inModifica;         // what the open box holds while typed
-    std::function<bool(const QString &)> intero; // the text shown whole
-};
-
-class NumeriDigitati : public GrigliaInserimenti
+class NumeriDigitati : public CaselleDigitate
 {
   protected:
-    void SetUp() override
-    {
-        GrigliaInserimenti::SetUp();
-        bytArrotondamentoISTAT = 1;
-    }
-
     // The table run on one box.
     void prova(const Casella &c, const Strada &s)
     {
@@ -294,46 +255,6 @@ class NumeriDigitati : public GrigliaInserimenti
         }
     }
 
-    // A box of a window: typed into, left with Tab, read from its text.
-    static Strada casella(QLineEdit *e)
-    {
-        return {[e] {
-                    e->setFocus(Qt::TabFocusReason);
-                    e->selectAll();
-                    QTest::keyClick(e, Qt::Key_Delete);
-                },
-                [e] { QTest::keyClick(e, Qt::Key_Tab); }, [e] { return e->text(); },
-                [e] { return e->text(); },
-                [e](const QString &t) { return e->fontMetrics().horizontalAdvance(t) <= spazioTesto(e); }};
-    }
-    // A number cell of the movements grid, in row 2.
-    Strada cella(int colonna)
-    {
-        // The first key typed on the cell opens it over what it held.
-        return {[this, colonna] { clic(2, colonna); }, [this] { tasto(Qt::Key_Tab); },
-                [this, colonna] { return g().text(2, colonna); },
-                [] {
-                    auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                    return e ? e->text() : QString();
-                },
-                [this, colonna](const QString &t) {
-                    const QString mostrato = colonna == col::Importo
-                                                 ? g().amountFormat(2, colonna).symbol + QLatin1Char(' ') + t
-                                                 : t;
-                    const int margine =
-                        g().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g()) + 1;
-                    return g().fontMetrics().horizontalAdvance(mostrato) + 2 * margine <=
-                           g().columnWidth(colonna - 1);
-                }};
-    }
-    // A window shown as the program shows it, at the size it takes on this screen.
-    static void mostraFinestra(QWidget &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        (void)QTest::qWaitForWindowActive(&w);
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(NumeriDigitati, EveryNumberBoxOfTheCalculatorsReadsOneRule)

@@ -6,11 +6,13 @@
 #include "SpiaDialoghi.h"
 
 #include "calculators/ui/Ammortamento.h"
+#include "calculators/ui/Conversione.h"
 #include "calculators/ui/RisultatoAmmortamento.h"
 #include "calculators/ui/RisultatoRivalutazione.h"
 #include "calculators/ui/Rivalutazione.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +76,96 @@ TEST_F(FixtureCalcolatori, AConventionalRateTypedWithAPointIsTheRateTyped)
         EXPECT_TRUE(spia.messaggi.isEmpty()) << spia.messaggi.join('|').toStdString();
         EXPECT_EQ(interesse, QStringLiteral("55,15"));
         EXPECT_EQ(voce, QStringLiteral("Convenzionale al 5,5000%"));
+    }
+}
+
+// A point out of its place is refused in words as it is typed, never read
+// with it dropped. The quick revaluation, 1.000,00 euro over 2020, its
+// conventional rate typed "5.5." key by key: the last point is refused and
+// said, the box keeps 5,500 and the interest is 55,15 euro (worked above),
+// never the 551,51 of 55 %; pasted, "5.5." is refused whole and the box
+// keeps what it held. Typed "5,5", the same 55,15.
+TEST_F(FixtureCalcolatori, AConventionalRateWithAPointTooManyIsRefusedInWords)
+{
+    const QString parole = QStringLiteral("Il numero inserito non è valido: qui non si separano le migliaia, e i "
+                                          "decimali si separano una volta sola, con la virgola o con il punto");
+    for (const bool incollato : {false, true}) {
+        SCOPED_TRACE(incollato ? "pasted" : "typed");
+        SpiaDialoghi spia;
+        QString interesse;
+        spia.altro = [&](QDialog &d) {
+            if (auto *r = qobject_cast<RisultatoRivalutazione *>(&d))
+                interesse = r->txtIntLegSuCapitaleE->text();
+            return 0;
+        };
+        Rivalutazione w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        scrivi(w.txtDataInizio, "01012020");
+        scrivi(w.txtDataFine, "31122020");
+        scrivi(w.txtSommaE, "1000");
+        w.optIndice[7]->click(); // no revaluation
+        QTest::mouseClick(w.optInteressi[1], Qt::LeftButton, {}, QPoint(8, w.optInteressi[1]->height() / 2));
+        ASSERT_TRUE(w.txtIntConv->isEnabled());
+        if (incollato) {
+            scrivi(w.txtIntConv, "5,5");
+            w.txtIntConv->setFocus();
+            w.txtIntConv->selectAll();
+            QApplication::clipboard()->setText(QStringLiteral("5.5."));
+            QTest::keyClick(w.txtIntConv, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            w.txtIntConv->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents(); // what entering the box does once it is in
+            w.txtIntConv->selectAll();
+            QTest::keyClick(w.txtIntConv, Qt::Key_Delete);
+            for (const char k : {'5', '.', '5', '.'}) {
+                QTest::keyClick(w.txtIntConv, k);
+                QCoreApplication::processEvents();
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(spia.messaggi, QStringList{parole});
+        QTest::keyClick(w.txtIntConv, Qt::Key_Tab);
+        EXPECT_EQ(w.txtIntConv->text(), QStringLiteral("5,500"));
+        spia.messaggi.clear();
+        QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << spia.messaggi.join('|').toStdString();
+        EXPECT_EQ(interesse, QStringLiteral("55,15"));
+    }
+}
+
+// The converter's euro box typed "1.5." or "1..5": the point out of its
+// place is refused and said, the box keeps 1,50 euro, and the lire are
+// 1,5 × 1936,27 = 2.904,405, 2.904, never the 29.044 of 15,00 euro.
+// "12 345" is 12.345,00 euro: 12.345 × 1936,27 = 23.903.253,15, 23.903.253.
+TEST(Conversione, AnEuroFigureWithAPointOutOfItsPlaceIsRefusedInWords)
+{
+    const QString parole = QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le "
+                                          "migliaia solo fra gruppi di tre cifre, come in 1.234.567,89");
+    const struct {
+        const char *tasti, *euro, *lire;
+        int rifiuti;
+    } casi[] = {{"1.5.", "1,50", "2.904", 1}, {"1..5", "1,50", "2.904", 1}, {"12 345", "12.345,00", "23.903.253", 0}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tasti);
+        SpiaDialoghi spia;
+        Conversione w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtEuro->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents(); // what entering the box does once it is in
+        w.txtEuro->selectAll();
+        for (const char *k = c.tasti; *k; ++k) {
+            QTest::keyClick(w.txtEuro, *k);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(w.txtLire->text(), QString::fromLatin1(c.lire));
+        QTest::keyClick(w.txtEuro, Qt::Key_Tab);
+        EXPECT_EQ(w.txtEuro->text(), QString::fromLatin1(c.euro));
+        EXPECT_EQ(w.txtLire->text(), QString::fromLatin1(c.lire));
+        EXPECT_EQ(spia.messaggi, QStringList(c.rifiuti, parole));
     }
 }
 

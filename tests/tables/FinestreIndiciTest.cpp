@@ -1,6 +1,9 @@
 // The entry of the indexes and of the scala mobile.
 #include "FixtureFinestreTabelle.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace
 {
 
@@ -143,6 +146,69 @@ TEST_F(FinestreTabelleTest, IndexEntryRefusesAMonthLeftEmptyOrZero)
     // Two more months entered by hand: the data date moves to the end of the second.
     const QDate fine(anno, pubblicati + 2, QDate(anno, pubblicati + 2, 1).daysInMonth());
     EXPECT_EQ(DataAggiornamentoIndici(), fine.toString(QStringLiteral("dd-MM-yyyy")));
+    sys::setSettingsFile(QString());
+}
+
+// The index entry, "1.500.000,00" typed key by key into a month: each key
+// that takes the figure past 999,99 or puts a point out of its place is
+// refused and said, and the box holds what the keys before them made
+// (1,50, shown as the user sees it), never the 150,00 of the figure with its
+// points dropped. Pasted, the figure is refused whole and the box keeps
+// 130,1, which is what is registered.
+TEST_F(FinestreTabelleTest, IndexEntryRefusesAFigureWithItsPointsOutOfPlace)
+{
+    TempDir impostazioni;
+    sys::setSettingsFile(impostazioni.file(QStringLiteral("impostazioni.ini")));
+    carica({"IndiciCostoVita"});
+    const int anno = AnniIndice(*db, 0).first();
+    const auto fornito = LeggiAnnoIndice(*db, 0, anno);
+    int pubblicati = 0;
+    while (pubblicati < 12 && fornito[size_t(pubblicati)] > 0)
+        ++pubblicati;
+    ASSERT_TRUE(pubblicati >= 2 && pubblicati <= 9) << pubblicati;
+    const QString grande = QStringLiteral("Il numero inserito è troppo grande: il massimo è 999,99");
+    const QString fuori = QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le "
+                                         "migliaia solo fra gruppi di tre cifre, come in 1.234.567,89");
+    SpiaDialoghiTabelle spia;
+    AggIndiciISTAT w;
+    w.intIndice = 0;
+    w.oggi = QDate(anno, pubblicati + 2, 1).addMonths(1).addDays(14); // the month typed below has ended
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cboAnno->setFocus();
+    QTest::keyClicks(w.cboAnno, QString::number(anno));
+    ASSERT_EQ(w.cboAnno->currentText(), QString::number(anno));
+    QLineEdit *mese = w.txtMese[pubblicati];
+    ASSERT_FALSE(mese->isReadOnly());
+    mese->setFocus();
+    QCoreApplication::processEvents();
+    for (const char k : QByteArray("1.500.000,00")) {
+        QTest::keyClick(mese, k);
+        QCoreApplication::processEvents();
+    }
+    // 1.500 too large; 1.50. a point out of place; 1.500 three times; 1.50,
+    // a comma after a group unfinished; 1.500 twice.
+    EXPECT_EQ(spia.messaggi.join('|').toStdString(),
+              QStringList({grande, fuori, grande, grande, grande, fuori, grande, grande}).join('|').toStdString());
+    EXPECT_EQ(mese->text(), QStringLiteral("1.50"));
+    QTest::keyClick(mese, Qt::Key_Tab);
+    EXPECT_EQ(mese->text(), QStringLiteral("1,50"));
+    // Pasted over 130,1: refused whole, said, the box as it was.
+    mese->setFocus();
+    mese->selectAll();
+    QTest::keyClicks(mese, QStringLiteral("130,1"));
+    mese->selectAll();
+    spia.messaggi.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.500.000,00"));
+    QTest::keyClick(mese, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spia.messaggi, QStringList{grande});
+    EXPECT_EQ(mese->text(), QStringLiteral("130,1"));
+    spia.messaggi.clear();
+    QTest::mouseClick(w.cmdMenu[0], Qt::LeftButton);
+    EXPECT_TRUE(spia.messaggi.isEmpty()) << qPrintable(spia.messaggi.join('|'));
+    EXPECT_DOUBLE_EQ(LeggiAnnoIndice(*db, 0, anno)[size_t(pubblicati)], double(130.1f));
     sys::setSettingsFile(QString());
 }
 

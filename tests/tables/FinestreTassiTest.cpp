@@ -2,6 +2,9 @@
 // user's rows entered, changed and deleted by every key and button.
 #include "FixtureFinestreTabelle.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace
 {
 
@@ -137,6 +140,60 @@ TEST_F(FinestreTabelleTest, ARateMayBeZeroButNeverEmpty)
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->Fields(0).toDouble(), 0.0);
     EXPECT_EQ(rs->Fields(1).toString(), QStringLiteral("UTENTE"));
+}
+
+// The legal-rate table, a new rate of 01-01-2027 typed "2.5." key by key:
+// the last point is refused and said, and 2,50 % is registered, never the
+// 25,00 % every case's legal interest after that date would read. "2.5."
+// pasted is refused whole.
+TEST_F(FinestreTabelleTest, ANewRateWithAPointTooManyIsRefusedInWords)
+{
+    const QString parole = QStringLiteral("Il numero inserito non è valido: qui non si separano le migliaia, e i "
+                                          "decimali si separano una volta sola, con la virgola o con il punto");
+    SpiaDialoghiTabelle spia;
+    spia.risposta = QMessageBox::Yes; // a date before the user's rate of 01-01-2099 taken
+    AggTassi w;
+    w.intElemento = 0;
+    w.show();
+    QStringList digitato, incollato;
+    spia.altro = [&](QDialog &d) {
+        auto *a = qobject_cast<AggTasso *>(&d);
+        if (!a)
+            return 0;
+        a->show();
+        QApplication::setActiveWindow(a);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+        a->txtData->setFocus();
+        a->txtData->setCursorPosition(0);
+        QTest::keyClicks(a->txtData, QStringLiteral("01012027"));
+        a->txtTasso->setFocus();
+        QCoreApplication::processEvents();
+        spia.messaggi.clear(); // the date's question, answered
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.5."));
+        QTest::keyClick(a->txtTasso, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(a->txtTasso->text(), QString());
+        incollato = spia.messaggi;
+        spia.messaggi.clear();
+        for (const char k : {'2', '.', '5', '.'}) {
+            QTest::keyClick(a->txtTasso, k);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(a->txtTasso->text(), QStringLiteral("2.5"));
+        digitato = spia.messaggi;
+        QTest::mouseClick(a->cmdMenu[0], Qt::LeftButton);
+        return int(a->result());
+    };
+    w.Nuovo();
+    EXPECT_EQ(incollato, QStringList{parole});
+    EXPECT_EQ(digitato, QStringList{parole});
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Tasso FROM Tas_Lega WHERE Data = #01/01/2027#;"),
+                                dao::RecordsetType::Snapshot);
+    ASSERT_FALSE(rs->eof());
+    EXPECT_DOUBLE_EQ(rs->Fields(0).toDouble(), 2.5);
+    const int r = riga(w.grdTassi, QStringLiteral("01-01-2027"));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(w.grdTassi->Testo(r, 1), QStringLiteral("2,50"));
 }
 
 // Enter moves on as Tab does, the keypad's as well, and never presses the

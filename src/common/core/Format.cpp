@@ -476,45 +476,35 @@ QString Format(const dao::Variant &value, const QString &pattern)
 
 bool LeggiNumero(const QString &textIn, double *out)
 {
+    // The rule of a typed number, read as an amount box reads it, signed;
+    // a sign "+", a blank after the sign, a mark "€" after the figure and
+    // an exponent ("1,5E3", as a value written out whole may carry) besides.
     QString t = textIn.trimmed();
-    if (t.startsWith(QStringLiteral("€")))
-        t = t.mid(1).trimmed();
-    else if (t.endsWith(QStringLiteral("€")))
+    if (t.endsWith(QStringLiteral("€")))
         t = t.chopped(1).trimmed();
-    static const QRegularExpression re(
-        QStringLiteral("^([+-]?)\\s*([0-9.]*)(?:,([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
-    const auto m = re.match(t);
-    if (!m.hasMatch())
-        return false;
-    QString intPart = m.captured(2);
-    QString frac = m.captured(3);
-    if (intPart.contains(QLatin1Char('.'))) {
-        // Points are thousands separators when they stand between groups of
-        // three digits ("1.234.567"); a single point that cannot be one, in a
-        // number without a comma, is a decimal point typed on the keypad ("3.5").
-        // The rule of a typed number (TypedNumber.h), read as an amount box reads it.
-        static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
-        if (gruppi.match(intPart).hasMatch()) {
-            intPart.remove(QLatin1Char('.'));
-        } else if (!m.capturedLength(3) && !t.contains(QLatin1Char(',')) &&
-                   typednumber::pointIsDecimal(intPart, 2)) {
-            frac = intPart.section(QLatin1Char('.'), 1);
-            intPart = intPart.section(QLatin1Char('.'), 0, 0);
-        } else {
-            return false;
-        }
+    static const QRegularExpression esponente(QStringLiteral("^(.*[0-9.,])[eE]([+-]?[0-9]+)$"));
+    QString e;
+    if (const auto m = esponente.match(t); m.hasMatch()) {
+        t = m.captured(1);
+        e = m.captured(2);
     }
-    if (intPart.isEmpty() && frac.isEmpty())
+    QString segno;
+    if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) {
+        segno = t[0] == QLatin1Char('-') ? QStringLiteral("-") : QString();
+        t = t.mid(1).trimmed();
+        if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+            return false;
+    }
+    static const NumberLimits testo{-1e308, 1e308, 2, false, true};
+    double v = 0;
+    if (!typednumber::read(segno + t, testo, &v))
         return false;
-    QString c = m.captured(1) + (intPart.isEmpty() ? QStringLiteral("0") : intPart);
-    if (!frac.isEmpty())
-        c += QLatin1Char('.') + frac;
-    if (m.capturedLength(4))
-        c += QLatin1Char('e') + m.captured(4);
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    if (!ok)
-        return false;
+    if (!e.isEmpty()) {
+        bool ok = false;
+        v = QStringLiteral("%1e%2").arg(QString::number(v, 'g', 17), e).toDouble(&ok);
+        if (!ok)
+            return false;
+    }
     if (out)
         *out = v;
     return true;

@@ -34,10 +34,12 @@ QString Format(const char *value, const QString &pattern = QString());
 // Null and Empty give the empty text; booleans "Vero"/"Falso".
 QString Format(const dao::Variant &value, const QString &pattern = QString());
 
-// Reads a number written the Italian way ("1.234,56", "-0,5", "12"), blanks
-// around it allowed. Points count as thousands separators only between groups
-// of three digits; a lone point that cannot be one ("3.5", no comma) is read
-// as the decimal point. False when the text is no number.
+// Reads a number written the Italian way ("1.234,56", "-0,5", "12 345"),
+// blanks around it allowed, by the one rule of a typed number
+// (TypedNumber.h) as an amount box reads it: points or blanks separate
+// thousands only between groups of three digits; a lone point that cannot
+// be one ("3.5", no comma) is read as the decimal point. False when the text
+// is no number ("5.5.", "1.2.3" and "12 3" are none).
 bool LeggiNumero(const QString &text, double *out);
 
 // Reads a date (and optional time) day first: "dd-mm-yyyy", "dd/mm/yyyy",

@@ -3,6 +3,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/msgform.h"
 #include "platform/dao/DaoError.h"
+#include "platform/grid/FocusThroughMessage.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -91,6 +92,8 @@ void casella(const QString &testo, bool beep, QMessageBox::Icon icona)
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     AdattaAlloSchermo(box);
+    // The box the user was typing in is as it was when the message closes.
+    FocusThroughMessage pausa;
     EseguiDialogo(box);
 }
 

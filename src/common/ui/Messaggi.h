@@ -25,7 +25,9 @@ int ContatoreSegnaliAcustici();
 
 // System message box with one OK button, the title strTitoloMessaggi and the
 // routine's icon (information, warning, critical); beeps first when `beep`.
-// Line breaks may be carriage returns.
+// Line breaks may be carriage returns. The box the user was typing in is,
+// once the message closes, as it was before it opened: neither left nor
+// entered again by the message (FocusThroughMessage.h).
 void MsgInformazione(const QString &testo, bool beep = true);
 void MsgAttenzione(const QString &testo, bool beep = true);
 void MsgErrore(const QString &testo, bool beep = true);

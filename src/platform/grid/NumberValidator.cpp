@@ -1,6 +1,7 @@
 #include "platform/grid/NumberValidator.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -73,6 +74,7 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
     case Verdict::TooLarge:
     case Verdict::TooSmall:
     case Verdict::NotWhole:
+    case Verdict::Misgrouped:
         m_rifiuto = v;
         return Invalid;
     case Verdict::Invalid:
@@ -84,9 +86,15 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
 void NumberValidator::fixup(QString &input) const
 {
     double x = 0;
-    if (!value(input, &x) || x < m_limiti.minimum || x > m_limiti.maximum)
+    if (value(input, &x)) {
+        if (x >= m_limiti.minimum && x <= m_limiti.maximum)
+            input = typednumber::text(x, m_limiti);
         return;
-    input = typednumber::text(x, m_limiti);
+    }
+    // Never the digits before a group still being typed, nor no figure at
+    // all: the figure the box held, said so.
+    if (m_lasciato && typednumber::unfinished(input, m_limiti))
+        input = m_lasciato(input);
 }
 
 QString NumberValidator::tooLargeMessage() const
@@ -101,6 +109,8 @@ QString NumberValidator::refusalMessage() const
         return typednumber::tooSmallMessage(m_limiti);
     case Verdict::NotWhole:
         return typednumber::notWholeMessage();
+    case Verdict::Misgrouped:
+        return typednumber::misgroupedMessage(m_limiti);
     default:
         return typednumber::tooLargeMessage(m_limiti);
     }
@@ -108,23 +118,47 @@ QString NumberValidator::refusalMessage() const
 
 namespace
 {
-// Watches a box for a figure refused for its size, however it came: a key
-// typed past the limit, a paste (by keys, the mouse or a drop). Each is said
-// to be too large (or, under a minimum below zero, too small), and the box
-// keeps what it held before it. A text the program writes into a box the
+// Watches a box for a figure refused in words, however it came: a key
+// typed past the limit or out of its place, a paste (by keys, the mouse or a
+// drop). Each is said to be too large (or, under a minimum below zero, too
+// small), or to hold a point or a blank that separates no thousands, and the
+// box keeps what it held before it. A text the program writes into a box the
 // user is not in (the lire twin of a euro amount) is the program's, not the
-// user's: nothing is said of it.
-class AvvisoTroppoGrande : public QObject
+// user's: nothing is said of it. The box left with a figure unfinished goes
+// back to the text it held before the user's typing (the program's last, or
+// the one the user last left in it) and says so.
+class AvvisoRifiuti : public QObject
 {
   public:
-    AvvisoTroppoGrande(QLineEdit *box, std::function<void(const QString &)> avvisa)
-        : QObject(box), m_box(box), m_avvisa(std::move(avvisa))
+    AvvisoRifiuti(QLineEdit *box, std::function<void(const QString &)> avvisa)
+        : QObject(box), m_box(box), m_avvisa(std::move(avvisa)), m_prima(box->text())
     {
         box->installEventFilter(this);
         connect(box, &QLineEdit::inputRejected, this, [this] { rifiutato(); });
+        // A user's edit reports textEdited before textChanged; the program's
+        // writes report only textChanged.
+        connect(box, &QLineEdit::textEdited, this, [this] { m_digitato = true; });
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) {
+            if (!m_digitato)
+                m_prima = t;
+            m_digitato = false;
+        });
+        connect(box, &QLineEdit::editingFinished, this, [this] { m_prima = m_box->text(); });
+        if (auto *v = const_cast<NumberValidator *>(dynamic_cast<const NumberValidator *>(box->validator())))
+            v->whenLeftUnfinished([this](const QString &digitato) { return lasciato(digitato); });
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
+        // The window losing the focus (to another program, or to a
+        // question) is no leaving of the box: what is typed stays for the
+        // return. A message that tells never takes it from the box
+        // (FocusThroughMessage.h).
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+            m_finestraLasciata = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+        } else if (e->type() == QEvent::FocusIn) {
+            m_finestraLasciata = false;
+        }
         if (e->type() == QEvent::Drop) {
             // The box takes the drop once this returns.
             m_rilascio = true;
@@ -134,6 +168,16 @@ class AvvisoTroppoGrande : public QObject
     }
 
   private:
+    QString lasciato(const QString &digitato)
+    {
+        const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
+        if (!v || m_finestraLasciata)
+            return digitato;
+        const QString messaggio = typednumber::unfinishedMessage(digitato, m_prima, v->limits());
+        QTimer::singleShot(0, this, [this, messaggio] { m_avvisa(messaggio); });
+        return m_prima;
+    }
+
     void rifiutato()
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
@@ -142,7 +186,7 @@ class AvvisoTroppoGrande : public QObject
         // The box still holds the refused text when it says it refused it.
         QString testo = m_box->text();
         int pos = 0;
-        if (v->validate(testo, pos) != QValidator::Invalid || !v->refusedTooLarge())
+        if (v->validate(testo, pos) != QValidator::Invalid || !v->refusedInWords())
             return;
         // One refusal may be said twice (cut to the box's length, then refused).
         m_avvisato = true;
@@ -157,6 +201,11 @@ class AvvisoTroppoGrande : public QObject
     std::function<void(const QString &)> m_avvisa;
     bool m_avvisato = false;
     bool m_rilascio = false; // a drop is under way
+    // The text the box held before the user's typing, and whether the text
+    // changing now is the user's.
+    QString m_prima;
+    bool m_digitato = false;
+    bool m_finestraLasciata = false; // the last focus lost went with the window
 };
 
 // The keypad's point, which an Italian keyboard gives as the decimal comma,
@@ -190,9 +239,9 @@ class PuntoDelTastierino : public QObject
 };
 } // namespace
 
-void NumberValidator::warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa)
+void NumberValidator::warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa)
 {
-    new AvvisoTroppoGrande(box, avvisa);
+    new AvvisoRifiuti(box, avvisa);
 }
 
 void NumberValidator::keypadPointTypesComma(QLineEdit *box)
@@ -224,7 +273,7 @@ NumberValidator *NumberValidator::install(QLineEdit *box, const NumberLimits &li
     box->setValidator(v);
     keypadPointTypesComma(box);
     if (avvisa)
-        warnWhenTooLarge(box, avvisa);
+        warnOfRefusals(box, avvisa);
     if (options & ShowFigureOnLeave)
         QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
             const QString t = figureText(box);

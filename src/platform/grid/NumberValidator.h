@@ -3,9 +3,12 @@
 // Every box and grid cell where a user types an amount, a rate, an index or
 // a count goes through this validator, which applies the one rule of a typed
 // number (TypedNumber.h) to the box: keys that would break it are dropped, a
-// text pasted past the box's limits is refused and said so (the box keeps
-// what it held), the keypad's point types the decimal comma, and the box can
-// show its figure in its own form once it is left. An empty box is acceptable.
+// key or a text pasted past the box's limits, or with a point or a blank out
+// of its place, is refused and said so (the box keeps what it held), a box
+// left with a figure still unfinished ("1.234.5") goes back to the figure it
+// held and says so, the keypad's point types the decimal comma, and the box
+// can show its figure in its own form once it is left. An empty box is
+// acceptable.
 
 #include "platform/grid/TypedNumber.h"
 
@@ -23,8 +26,14 @@ class NumberValidator : public QValidator
 
     State validate(QString &input, int &pos) const override;
     // A text on its way to a figure, left as it is: the figure it reads as,
-    // in the box's form, when that is one the box takes.
+    // in the box's form, when that is one the box takes; one that holds no
+    // figure yet ("1.234.5", a lone comma) is handed to the box's watcher
+    // (warnOfRefusals), which says so and gives back the text the box held
+    // before.
     void fixup(QString &input) const override;
+    // The watcher of a box left unfinished: says so and returns the text the
+    // box goes back to.
+    void whenLeftUnfinished(std::function<QString(const QString &)> watcher) { m_lasciato = std::move(watcher); }
 
     const NumberLimits &limits() const { return m_limiti; }
     double minimum() const { return m_limiti.minimum; }
@@ -57,15 +66,18 @@ class NumberValidator : public QValidator
     // `refusalMessage`, which `avvisa` shows, and the box keeps what it held;
     // a number of that size would otherwise reach the box unread, as no
     // figure at all. So is a decimal typed or pasted into a box of whole
-    // numbers.
-    static void warnWhenTooLarge(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
+    // numbers, and a point or a blank that separates no thousands ("5.5.").
+    // The box left with a figure unfinished goes back to the one it held
+    // before (as the program last wrote it, or as the user last left it),
+    // and `avvisa` says so.
+    static void warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
     QString tooLargeMessage() const;
-    // The words of the last refusal that has them: too large, too small, or
-    // a decimal in a box of whole numbers.
+    // The words of the last refusal that has them: too large, too small, a
+    // decimal in a box of whole numbers, a point or a blank out of its place.
     QString refusalMessage() const;
-    // The last text validated was refused for its size (or, in a box of
-    // whole numbers, for a decimal): a refusal said in words.
-    bool refusedTooLarge() const { return m_rifiuto != typednumber::Verdict::Acceptable; }
+    // The last text validated was refused for a reason said in words (its
+    // size, a decimal in a box of whole numbers, a misplaced separator).
+    bool refusedInWords() const { return m_rifiuto != typednumber::Verdict::Acceptable; }
 
     enum Option {
         NoOption = 0,
@@ -89,6 +101,7 @@ class NumberValidator : public QValidator
 
   private:
     NumberLimits m_limiti;
-    // The last text validated was refused for its size (too large or too small).
+    // The reason of the last text validated refused in words.
     mutable typednumber::Verdict m_rifiuto = typednumber::Verdict::Acceptable;
+    std::function<QString(const QString &)> m_lasciato;
 };

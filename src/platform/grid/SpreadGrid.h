@@ -165,9 +165,12 @@ class SpreadGrid : public QTableWidget
     void downPastLastRow();
     // An amount typed with decimals its cell rounds off was kept rounded.
     void amountRounded(int row, int col, double typed, double kept);
-    // A figure pasted into a number cell's editor was refused as too large;
-    // `message` says so and names the limit.
-    void numberTooLarge(const QString &message);
+    // A figure typed or pasted into a number cell's editor was refused (too
+    // large, a point out of its place), or the cell was left with a figure
+    // unfinished and keeps the one it held: `message` says which and why,
+    // in a message that tells and waits for OK. Its taking the focus and
+    // giving it back is no leaving of the cell (FocusThroughMessage.h).
+    void numberRefused(const QString &message);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,6 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
+#include "platform/grid/FocusThroughMessage.h"
 #include "platform/grid/NumberValidator.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -46,9 +46,6 @@ NumberLimits LimitiCella(CellType type, const std::function<QVariant(int)> &dato
 
 bool SpreadGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    // The cell keeps the figure it held behind the message that refused a key.
-    if (event->type() == QEvent::FocusOut && avvisoAperto && object == avvisoAperto)
-        return true;
     // The window getting active again (after a message box a rule showed)
     // gives the focus back to the grid: the editor the rule opened keeps it.
     if (event->type() == QEvent::FocusOut && edits.contains(static_cast<QWidget *>(object)) &&
@@ -105,14 +102,11 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         NumberValidator::keypadPointTypesComma(line);
         SpreadGrid *grid = m_grid;
-        auto *delegato = const_cast<SpreadGridDelegate *>(this);
-        NumberValidator::warnWhenTooLarge(line, [grid, delegato, line](const QString &messaggio) {
-            QPointer<QLineEdit> editor(line);
-            delegato->avvisoAperto = line;
-            emit grid->numberTooLarge(messaggio);
-            delegato->avvisoAperto = nullptr;
-            if (editor)
-                editor->setFocus();
+        NumberValidator::warnOfRefusals(line, [grid](const QString &messaggio) {
+            // The message said takes the focus from the editor: the edit is
+            // neither committed nor ended by it, and goes on when it closes.
+            FocusThroughMessage pausa;
+            emit grid->numberRefused(messaggio);
         });
         editor = line;
         break;
@@ -172,6 +166,14 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
             text = testoDataVuoto(line->displayText()) ? QString() : line->displayText();
         } else if (type == CellType::Amount || type == CellType::Number) {
             const NumberLimits limiti = limitiCella(index, type);
+            if (!line->hasAcceptableInput()) {
+                // Left by a click or by the program with a figure unfinished:
+                // as Tab and Enter leave it, the one the cell held, said so.
+                QString t = line->text();
+                if (line->validator())
+                    line->validator()->fixup(t);
+                line->setText(t);
+            }
             double v = 0;
             const bool inRange =
                 typednumber::read(line->text(), limiti, &v) && v >= limiti.minimum && v <= limiti.maximum;

@@ -53,9 +53,6 @@ class SpreadGridDelegate : public QStyledItemDelegate
         bool confirmed = false; // the cell took the editor's text
     };
     QHash<QWidget *, Edit> edits;
-    // The editor whose figure a message is saying too large: the message
-    // takes the focus, and the edit is neither committed nor ended by it.
-    QWidget *avvisoAperto = nullptr;
 
     QWidget *editorAt(int row, int col) const
     {

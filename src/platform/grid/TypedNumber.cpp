@@ -18,10 +18,20 @@ const QLocale &italiano()
     return loc;
 }
 
+// The blanks a text pasted from a document may separate thousands with
+// (no-break, narrow no-break and thin spaces) are the plain blank.
+QString blanchiSemplici(QString t)
+{
+    for (QChar &c : t)
+        if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009))
+            c = QLatin1Char(' ');
+    return t;
+}
+
 // The text without the currency mark and the blanks around it.
 QString senzaMarca(const QString &text)
 {
-    QString t = text.trimmed();
+    QString t = blanchiSemplici(text).trimmed();
     int i = 0;
     // "€ ", "L " or, as the summary lines write it, "€. ".
     while (i < t.size() &&
@@ -31,30 +41,28 @@ QString senzaMarca(const QString &text)
     return t.mid(i).trimmed();
 }
 
-// The decimals typed so far: after the comma, or after a point that is the
-// decimal point and can no longer become a thousands separator ("1.2" may
-// still become "1.234" in an amount box).
-int decimaliDi(const QString &cifre, int decimali)
+// Groups of three digits after a first group of one to three, separated by
+// `sep` ("1.500.000", "12 345").
+bool gruppiCompleti(const QString &cifre, QChar sep)
 {
-    const int virgola = int(cifre.indexOf(QLatin1Char(',')));
-    if (virgola >= 0)
-        return int(cifre.size()) - virgola - 1;
-    if (cifre.count(QLatin1Char('.')) != 1)
-        return 0;
-    const int prima = int(cifre.indexOf(QLatin1Char('.')));
-    const int dopo = int(cifre.size()) - prima - 1;
-    if (decimali >= 3)
-        return dopo;
-    return prima > 3 || prima == 0 || dopo > 3 ? dopo : 0;
+    static const QRegularExpression punti(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+    static const QRegularExpression spazi(QStringLiteral("^[0-9]{1,3}( [0-9]{3})+$"));
+    return (sep == QLatin1Char('.') ? punti : spazi).match(cifre).hasMatch();
+}
+
+// The same with its last group still being typed ("1.234.5", "12 3", "1.").
+bool gruppiInCorso(const QString &cifre, QChar sep)
+{
+    static const QRegularExpression punti(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*\\.[0-9]{0,2}$"));
+    static const QRegularExpression spazi(QStringLiteral("^[0-9]{1,3}( [0-9]{3})* [0-9]{0,2}$"));
+    return (sep == QLatin1Char('.') ? punti : spazi).match(cifre).hasMatch();
 }
 
 // Digits separated by points only into groups of three ("1.500"); with
 // `finoA`, also a last group still being typed ("1.", "1.5").
 bool soloGruppi(const QString &cifre, bool finoA = false)
 {
-    static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
-    static const QRegularExpression inCorso(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*\\.[0-9]{0,2}$"));
-    return gruppi.match(cifre).hasMatch() || (finoA && inCorso.match(cifre).hasMatch());
+    return gruppiCompleti(cifre, QLatin1Char('.')) || (finoA && gruppiInCorso(cifre, QLatin1Char('.')));
 }
 
 // A box of whole numbers: no decimals, none rounded off.
@@ -63,12 +71,93 @@ bool intero(const NumberLimits &limits)
     return decimalsTaken(limits) == 0;
 }
 
+// A box whose lone point is always the decimal point (a rate's "2.125"):
+// no figure of it has thousands to separate.
+bool puntoSempreDecimale(const NumberLimits &limits)
+{
+    return limits.decimals >= 3;
+}
+
 // The limit as a message names it: grouped, with decimals only where it has them.
 QString testoLimite(double limite, int decimali)
 {
     const double a = std::fabs(limite);
     const int d = a == std::floor(a) ? 0 : decimali;
     return italiano().toString(limite, 'f', d);
+}
+
+// What the digits of a text make, its mark and sign taken off: every
+// character is accounted for, as a digit, the decimal comma (or the point
+// that stands for it) or a separator of thousands, or the text is no figure.
+struct Cifre {
+    enum Forma {
+        Figura,     // a figure: `interi`, and `decimali` after the decimal separator
+        Incompleta, // nothing yet (",", a lone sign) or a group of thousands still being typed
+        FuoriGruppo, // a point or a blank where no separator of thousands can stand
+        Estranea,   // a character no figure holds, or a second comma
+    } forma = Estranea;
+    QString interi;
+    QString decimali;
+};
+
+Cifre scomponi(const QString &corpo, const NumberLimits &limits)
+{
+    Cifre c;
+    for (QChar ch : corpo)
+        if (!ch.isDigit() && ch != QLatin1Char('.') && ch != QLatin1Char(',') && ch != QLatin1Char(' '))
+            return c;
+    const qsizetype virgola = corpo.indexOf(QLatin1Char(','));
+    if (virgola >= 0 && corpo.indexOf(QLatin1Char(','), virgola + 1) >= 0)
+        return c;
+    const QString prima = virgola >= 0 ? corpo.left(virgola) : corpo;
+    const QString dopo = virgola >= 0 ? corpo.mid(virgola + 1) : QString();
+    const auto figura = [&c](const QString &interi, const QString &decimali) {
+        c.forma = interi.isEmpty() && decimali.isEmpty() ? Cifre::Incompleta : Cifre::Figura;
+        c.interi = interi;
+        c.decimali = decimali;
+        return c;
+    };
+    c.forma = Cifre::FuoriGruppo;
+    // Nothing but digits after the decimal comma.
+    if (dopo.contains(QLatin1Char('.')) || dopo.contains(QLatin1Char(' ')))
+        return c;
+    const bool punti = prima.contains(QLatin1Char('.'));
+    const bool spazi = prima.contains(QLatin1Char(' '));
+    if (!punti && !spazi)
+        return figura(prima, dopo);
+    if (punti && spazi)
+        return c;
+    const QChar sep = punti ? QLatin1Char('.') : QLatin1Char(' ');
+    const bool prende = decimalsTaken(limits) > 0;
+    if (puntoSempreDecimale(limits) && prende) {
+        // One decimal separator, the point or the comma, and no thousands.
+        if (spazi || virgola >= 0 || prima.count(QLatin1Char('.')) > 1)
+            return c;
+        return figura(prima.section(QLatin1Char('.'), 0, 0), prima.section(QLatin1Char('.'), 1));
+    }
+    if (punti && virgola < 0 && pointIsDecimal(prima, limits.decimals, prende))
+        return figura(prima.section(QLatin1Char('.'), 0, 0), prima.section(QLatin1Char('.'), 1));
+    QString senza = prima;
+    senza.remove(sep);
+    if (gruppiCompleti(prima, sep))
+        return figura(senza, dopo);
+    if (virgola < 0 && gruppiInCorso(prima, sep))
+        c.forma = Cifre::Incompleta;
+    return c;
+}
+
+// A figure's value, from its digits; false when no double holds it.
+bool valore(const QString &segno, const QString &interi, const QString &decimali, double *value)
+{
+    QString n = segno + (interi.isEmpty() ? QStringLiteral("0") : interi);
+    if (!decimali.isEmpty())
+        n += QLatin1Char('.') + decimali;
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
 }
 
 } // namespace
@@ -84,13 +173,11 @@ bool pointIsDecimal(const QString &digits, int decimals, bool takesDecimals)
         return false;
     if (decimals >= 3)
         return true; // a rate's "2.125": no thousands in a box that takes three decimals
-    static const QRegularExpression gruppi(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
-    return !gruppi.match(digits).hasMatch();
+    return !gruppiCompleti(digits, QLatin1Char('.'));
 }
 
 bool read(const QString &text, const NumberLimits &limits, double *value)
 {
-    const int decimals = limits.decimals;
     QString t = senzaMarca(text);
     if (t.isEmpty())
         return false;
@@ -101,21 +188,8 @@ bool read(const QString &text, const NumberLimits &limits, double *value)
     }
     if (intero(limits) && (t.contains(QLatin1Char(',')) || (t.contains(QLatin1Char('.')) && !soloGruppi(t))))
         return false; // a count holds no decimals
-    if (!t.contains(QLatin1Char(',')) && pointIsDecimal(t, decimals, decimalsTaken(limits) > 0)) {
-        // The keypad's decimal point.
-    } else {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    static const QRegularExpression numero(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (!numero.match(t).hasMatch() || t == QLatin1String("."))
-        return false;
-    bool ok = false;
-    const double v = (segno + t).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
+    const Cifre c = scomponi(t, limits);
+    return c.forma == Cifre::Figura && valore(segno, c.interi, c.decimali, value);
 }
 
 Verdict check(const QString &input, const NumberLimits &limits)
@@ -123,52 +197,48 @@ Verdict check(const QString &input, const NumberLimits &limits)
     const QString t = senzaMarca(input);
     if (t.isEmpty())
         return Verdict::Acceptable;
-    int i = 0;
+    QString segno;
     if (t[0] == QLatin1Char('-')) {
         if (limits.minimum >= 0)
             return Verdict::Invalid;
-        ++i;
+        segno = QStringLiteral("-");
     }
+    const QString corpo = t.mid(segno.size());
     const int decimali = decimalsTaken(limits);
-    int virgole = 0;
-    for (int j = i; j < t.size(); ++j) {
-        const QChar c = t[j];
-        if (c == QLatin1Char(',')) {
-            if (decimali == 0)
-                return Verdict::NotWhole;
-            if (++virgole > 1)
-                return Verdict::Invalid;
-        } else if (c == QLatin1Char('.')) {
-            if (virgole)
-                return Verdict::Invalid;
-        } else if (!c.isDigit()) {
-            return Verdict::Invalid;
-        }
-    }
-    if (intero(limits) && t.mid(i).contains(QLatin1Char('.'))) {
+    const Cifre c = scomponi(corpo, limits);
+    if (c.forma == Cifre::Estranea)
+        return Verdict::Invalid;
+    if (decimali == 0 && corpo.contains(QLatin1Char(',')))
+        return Verdict::NotWhole;
+    if (intero(limits) && corpo.contains(QLatin1Char('.'))) {
         // A point of a count only separates thousands: one still on its way
         // to a group of three is taken only where the box holds a thousand.
-        const QString cifre = t.mid(i);
-        if (!soloGruppi(cifre, limits.maximum >= 1000))
+        if (!soloGruppi(corpo, limits.maximum >= 1000))
             return Verdict::NotWhole;
-        if (!soloGruppi(cifre))
+        if (!soloGruppi(corpo))
             return Verdict::Intermediate;
-    } else if (decimaliDi(t.mid(i), limits.decimals) > decimali) {
-        return Verdict::Invalid;
     }
+    if (c.forma == Cifre::FuoriGruppo)
+        return Verdict::Misgrouped;
+    if (c.forma == Cifre::Incompleta)
+        return Verdict::Intermediate; // its size is judged once its group is whole
     double v = 0;
-    const bool letto = read(t, limits, &v);
+    if (c.decimali.size() > decimali)
+        return Verdict::Invalid;
     // Digits that no number holds, a figure over the maximum or, where the
     // range runs below zero, under the minimum: no more typing brings them
     // within the limits.
-    const bool cifre = std::any_of(t.begin() + i, t.end(), [](QChar c) { return c.isDigit(); });
-    if ((!letto && cifre) || (letto && v > limits.maximum))
+    if (!valore(segno, c.interi, c.decimali, &v) || v > limits.maximum)
         return Verdict::TooLarge;
-    if (letto && limits.minimum < 0 && v < limits.minimum)
+    if (limits.minimum < 0 && v < limits.minimum)
         return Verdict::TooSmall;
-    if (!letto)
-        return Verdict::Intermediate; // a lone minus sign or comma
     return v < limits.minimum ? Verdict::Intermediate : Verdict::Acceptable;
+}
+
+bool unfinished(const QString &text, const NumberLimits &limits)
+{
+    double v = 0;
+    return !senzaMarca(text).isEmpty() && check(text, limits) == Verdict::Intermediate && !read(text, limits, &v);
 }
 
 QString text(double value, const NumberLimits &limits)
@@ -208,6 +278,37 @@ QString tooSmallMessage(const NumberLimits &limits)
 QString notWholeMessage()
 {
     return QStringLiteral("Il numero inserito deve essere intero, senza decimali");
+}
+
+namespace
+{
+QString regolaSeparatori(const NumberLimits &limits)
+{
+    if (puntoSempreDecimale(limits) && decimalsTaken(limits) > 0)
+        return QStringLiteral("qui non si separano le migliaia, e i decimali si separano una volta sola, "
+                              "con la virgola o con il punto");
+    return QStringLiteral("il punto e lo spazio separano le migliaia solo fra gruppi di tre cifre, "
+                          "come in 1.234.567,89");
+}
+} // namespace
+
+QString misgroupedMessage(const NumberLimits &limits)
+{
+    return QStringLiteral("Il numero inserito non è valido: ") + regolaSeparatori(limits);
+}
+
+QString unfinishedMessage(const QString &typed, const QString &kept, const NumberLimits &limits)
+{
+    const QString t = senzaMarca(typed);
+    const bool gruppo = t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(' '));
+    QString m = QStringLiteral("Il numero \"%1\" è incompleto").arg(t);
+    if (gruppo)
+        m += QStringLiteral(": ") + regolaSeparatori(limits);
+    m += QStringLiteral(". ");
+    const QString k = kept.trimmed();
+    m += k.isEmpty() || senzaMarca(k).isEmpty() ? QStringLiteral("La casella torna vuota.")
+                                                : QStringLiteral("La casella torna a %1.").arg(k);
+    return m;
 }
 
 QString widestText(const NumberLimits &limits)

@@ -4,16 +4,22 @@
 // widgets: what a box of given limits takes while it is typed, the value its
 // text holds, the text it shows once left, and the words of a refusal.
 //
-// Italian separators ("1.234,56"). A comma is the decimal comma, and the
-// points before it separate thousands. Without a comma, a single point is
-// the decimal point (the numeric keypad's, which an Italian keyboard gives
-// as the decimal comma: "3.5" is 3,5), except where it stands between groups
-// of three digits in a box of fewer than three decimals ("1.234" is 1234 in
-// an amount box, 1,234 in a rate box). A box of whole numbers (a count,
-// which neither has decimals nor rounds them off) takes no comma, and a point
-// only between groups of three digits ("1.500" is 1500, "1.5" no number). A
-// currency mark before the number ("€ ", "L ", "€. ") is allowed, as the
-// boxes that show one keep it in their text.
+// Italian separators ("1.234,56"). A comma is the decimal comma. Thousands
+// are separated by points, or by blanks ("12 345"), and only between groups
+// of three digits: a point or a blank anywhere else is no separator and the
+// text is no figure ("5.5.", "1..5", "12.34.56"), never one read with that
+// character dropped. A group still being typed ("1.234.5", "12 3") is on its
+// way to a figure and holds none yet. Without a comma, a single point is the
+// decimal point (the numeric keypad's, which an Italian keyboard gives as
+// the decimal comma: "3.5" is 3,5), except where it stands between groups of
+// three digits in a box of fewer than three decimals ("1.234" is 1234 in an
+// amount box, 1,234 in a rate box). A box of three decimals or more (a rate)
+// has no thousands: its one decimal separator is the comma or the point. A
+// box of whole numbers (a count, which neither has decimals nor rounds them
+// off) takes no comma, and a point only between groups of three digits
+// ("1.500" is 1500, "1.5" no number). A currency mark before the number
+// ("€ ", "L ", "€. ") is allowed, as the boxes that show one keep it in
+// their text.
 
 #include <QString>
 
@@ -56,8 +62,14 @@ enum class Verdict {
     TooLarge,     // over the maximum, or digits no number holds
     TooSmall,     // under a minimum that runs below zero
     NotWhole,     // a comma or a decimal point in a box of whole numbers (a count)
+    Misgrouped,   // a point or a blank where no separator of thousands can stand ("5.5.")
 };
 Verdict check(const QString &text, const NumberLimits &limits);
+
+// A text left on its way to a figure that it does not hold yet: a group of
+// thousands still being typed ("1.234.5"), a lone comma or sign. A box left
+// so keeps the figure it held before and says why.
+bool unfinished(const QString &text, const NumberLimits &limits);
 
 // The text a box shows for a value: rounded (halves away from zero) to its
 // decimals, amounts grouped and with all their decimals ("1.234,50"), rates
@@ -71,6 +83,13 @@ QString tooLargeMessage(const NumberLimits &limits);
 QString tooSmallMessage(const NumberLimits &limits);
 // "Il numero inserito deve essere intero, senza decimali".
 QString notWholeMessage();
+// A point or a blank out of its place: "Il numero inserito non è valido: il
+// punto e lo spazio separano le migliaia solo fra gruppi di tre cifre, come
+// in 1.234.567,89" (a rate's box: its decimals are separated once).
+QString misgroupedMessage(const NumberLimits &limits);
+// A box left with `typed` unfinished: what it was, why, and the figure the
+// box went back to (`kept`, as the box shows it; empty: the box is empty).
+QString unfinishedMessage(const QString &typed, const QString &kept, const NumberLimits &limits);
 
 // The widest figure a box must show whole: an amount of 1.000.000.000,00
 // (whole lire: that amount in lire, 1.936.270.000.000), a rate's or an

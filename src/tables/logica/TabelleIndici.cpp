@@ -1,6 +1,7 @@
 #include "tables/logica/TabelleIndici.h"
 
 #include "common/core/Format.h"
+#include "common/core/LimitiCampi.h"
 #include "platform/dao/Recordset.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/costanti/SerieIndici.h"
@@ -318,8 +319,9 @@ ControlloMesi ControllaMesiIndice(int anno, const std::array<QString, 12> &testi
         const QString t = testi[size_t(m)].trimmed();
         if (t.isEmpty())
             continue;
+        // Read as the box it was typed in reads it.
         double x = 0;
-        if (!LeggiNumero(t, &x))
+        if (!typednumber::read(t, limiti::Indice(), &x))
             return errore(m, QStringLiteral("L'indice di ") + nome(m) + QStringLiteral(" non è un numero"));
         if (x == 0)
             return errore(m, QStringLiteral("L'indice di ") + nome(m) +

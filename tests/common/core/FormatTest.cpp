@@ -120,6 +120,22 @@ TEST(Parsing, NumbersTheItalianWay)
         EXPECT_FALSE(LeggiNumero(bad, &d)) << bad;
 }
 
+// The program's reading of a number written in a text follows the rule of a
+// typed one: a point or a blank out of its groups of three makes no number,
+// never one with it dropped; a blank between groups separates thousands.
+TEST(Parsing, NumbersReadByTheRuleOfATypedOne)
+{
+    double d = 0;
+    for (const char *bad : {"5.5.", "1..5", "1.5.", "999...", "12 3", "12 3456", "1.234.5", "1.234 567"})
+        EXPECT_FALSE(LeggiNumero(bad, &d)) << bad;
+    EXPECT_TRUE(LeggiNumero("12 345", &d));
+    EXPECT_DOUBLE_EQ(d, 12345);
+    EXPECT_TRUE(LeggiNumero("-1 234 567,5", &d));
+    EXPECT_DOUBLE_EQ(d, -1234567.5);
+    EXPECT_TRUE(LeggiNumero("+2,5E3", &d));
+    EXPECT_DOUBLE_EQ(d, 2500);
+}
+
 TEST(Parsing, DatesDayFirst)
 {
     QDateTime dt;

@@ -51,12 +51,12 @@ TEST(NumberValidator, DigitsNoNumberHoldsAreRefusedAsTooLarge)
         QString t(cifre, QLatin1Char('9'));
         int pos = 0;
         EXPECT_EQ(v.validate(t, pos), QValidator::Invalid) << cifre;
-        EXPECT_TRUE(v.refusedTooLarge()) << cifre;
+        EXPECT_TRUE(v.refusedInWords()) << cifre;
     }
     QString t = QStringLiteral("12a");
     int pos = 0;
     EXPECT_EQ(v.validate(t, pos), QValidator::Invalid);
-    EXPECT_FALSE(v.refusedTooLarge()); // refused, but not for its size
+    EXPECT_FALSE(v.refusedInWords()); // refused, but not for its size
     EXPECT_EQ(v.tooLargeMessage(),
               QStringLiteral("Il numero inserito è troppo grande: il massimo è 999.999.999.999,99"));
     EXPECT_EQ(NumberValidator(0, 100, 2).tooLargeMessage(),

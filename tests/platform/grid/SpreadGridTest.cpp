@@ -481,7 +481,7 @@ TEST(SpreadGrid, AKeyPastTheLimitLeavesTheCellAsItWasBehindItsMessage)
     a.g.setText(1, 4, QStringLiteral("12,500"));
     QString dietroAlMessaggio;
     int messaggi = 0;
-    QObject::connect(&a.g, &SpreadGrid::numberTooLarge, &a.g, [&](const QString &testo) {
+    QObject::connect(&a.g, &SpreadGrid::numberRefused, &a.g, [&](const QString &testo) {
         ++messaggi;
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Vestro"), testo, QMessageBox::Ok, &a.g);
         QTimer::singleShot(50, &box, [&] {

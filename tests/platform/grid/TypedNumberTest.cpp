@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -248,5 +250,273 @@ TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits
         e.setText(QString::fromUtf8(incollato));
         QCoreApplication::processEvents();
         EXPECT_TRUE(avvisi.isEmpty());
+    }
+}
+
+// A point or a blank separates thousands only between groups of three
+// digits. Anywhere else the text is no figure, never one read with the
+// separator dropped ("5.5." is not 55, "1..5" not 15, "12.34.56" not
+// 123456); a blank between groups reads as the figure it writes ("12 345"
+// is 12.345, never 12). A box of three decimals or more (a rate) has no
+// thousands: one decimal separator, the comma or the point.
+TEST(TypedNumber, APointOrABlankOutOfItsGroupsMakesNoFigure)
+{
+    struct Caso {
+        const char *testo;
+        const NumberLimits &box;
+        bool letto;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"5.5.", Euro, false, 0},
+        {"1..5", Euro, false, 0},
+        {"1.5.", Euro, false, 0},
+        {"1.2.3", Euro, false, 0},
+        {"12.34.56", Euro, false, 0},
+        {"999...", Euro, false, 0},
+        {"1.23,5", Euro, false, 0},
+        {"1,234.5", Euro, false, 0},
+        {"1.234 567", Euro, false, 0},
+        {"12 3456", Euro, false, 0},
+        {"12 3", Euro, false, 0}, // a group still being typed holds no figure yet
+        {"1.234.5", Euro, false, 0},
+        {"5.5.", LireArrotondate, false, 0},
+        {"5.5.", Tasso, false, 0},
+        {"999...", Tasso, false, 0},
+        {"1.000.000", Tasso, false, 0},
+        {"1.000,5", Tasso, false, 0},
+        {"12 345", Tasso, false, 0},
+        {"1.5.", Indice, false, 0},
+        {"1.2.3", Conteggio, false, 0},
+        {"12 345", Euro, true, 12345},
+        {"\xe2\x82\xac 12 345,50", Euro, true, 12345.5},
+        {"1 234 567", Euro, true, 1234567},
+        {"12\xc2\xa0" "345", Euro, true, 12345},      // a no-break space, as a document pastes it
+        {"12\xe2\x80\xaf" "345", Euro, true, 12345},  // a narrow one
+        {"L 1 500 000", LireArrotondate, true, 1500000},
+        {"1 500", ConteggioGrande, true, 1500},
+        {"1.234.567,89", Euro, true, 1234567.89},
+        {"1.500.000,00", Indice, true, 1500000}, // read whole, then refused for its size
+        {"5.5", Tasso, true, 5.5},
+    };
+    for (const Caso &c : casi) {
+        double v = -1;
+        EXPECT_EQ(typednumber::read(QString::fromUtf8(c.testo), c.box, &v), c.letto)
+            << c.testo << " in a box of " << c.box.decimals << " decimals";
+        if (c.letto) {
+            EXPECT_DOUBLE_EQ(v, c.valore) << c.testo;
+        }
+    }
+}
+
+// As it is typed: a point or a blank out of its place is refused, and said
+// (Misgrouped); a group on its way is taken (Intermediate), and a box left
+// with it holds no figure (unfinished).
+TEST(TypedNumber, AMisplacedSeparatorIsRefusedAndAGroupOnItsWayAwaited)
+{
+    using V = typednumber::Verdict;
+    struct Caso {
+        const char *testo;
+        const NumberLimits &box;
+        V esito;
+        bool incompiuto;
+    };
+    const Caso casi[] = {
+        {"5.5.", Euro, V::Misgrouped, false},
+        {"1..", Euro, V::Misgrouped, false},
+        {"1.2.", Euro, V::Misgrouped, false},
+        {"12.34.", Euro, V::Misgrouped, false},
+        {"1.23,", Euro, V::Misgrouped, false},
+        {"1,5.", Euro, V::Misgrouped, false},
+        {"12 3456", Euro, V::Misgrouped, false},
+        {"1 234.", Euro, V::Misgrouped, false},
+        {"5.5.", LireArrotondate, V::Misgrouped, false},
+        {"1.50.", Indice, V::Misgrouped, false},
+        {"5.5.", Tasso, V::Misgrouped, false},
+        {"999..", Tasso, V::Misgrouped, false},
+        {"2.125.", Tasso3, V::Misgrouped, false},
+        {"12 3", Tasso, V::Misgrouped, false},
+        {"1.", Euro, V::Acceptable, false}, // the keypad's point, no decimal yet
+        {"1.23", Euro, V::Acceptable, false}, // 1,23, or on its way to 1.234
+        {"1.234.", Euro, V::Intermediate, true},
+        {"1.234.5", Euro, V::Intermediate, true},
+        {"1.234.56", Euro, V::Intermediate, true},
+        {"1.234.567", Euro, V::Acceptable, false},
+        {"12 ", Euro, V::Acceptable, false}, // a blank after the figure is none of it
+        {"12 3", Euro, V::Intermediate, true},
+        {"12 34", Euro, V::Intermediate, true},
+        {"12 345", Euro, V::Acceptable, false},
+        {"12 345,5", Euro, V::Acceptable, false},
+        {"12 34,", Euro, V::Misgrouped, false},
+        {"12 345", Indice, V::TooLarge, false},
+        {"1.500.000,00", Indice, V::TooLarge, false},
+        {"1 5", ConteggioGrande, V::Intermediate, true},
+        {",", Euro, V::Intermediate, true},
+        {"-", SottoZero, V::Intermediate, true},
+        {"12", Euro, V::Acceptable, false},
+        {"", Euro, V::Acceptable, false},
+    };
+    for (const Caso &c : casi) {
+        EXPECT_EQ(typednumber::check(QString::fromUtf8(c.testo), c.box), c.esito) << c.testo;
+        EXPECT_EQ(typednumber::unfinished(QString::fromUtf8(c.testo), c.box), c.incompiuto) << c.testo;
+    }
+    EXPECT_EQ(typednumber::misgroupedMessage(Euro),
+              QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le migliaia solo "
+                             "fra gruppi di tre cifre, come in 1.234.567,89"));
+    EXPECT_EQ(typednumber::misgroupedMessage(Tasso),
+              QStringLiteral("Il numero inserito non è valido: qui non si separano le migliaia, e i decimali "
+                             "si separano una volta sola, con la virgola o con il punto"));
+    EXPECT_EQ(typednumber::unfinishedMessage(QStringLiteral("1.234.5"), QString::fromUtf8("\xe2\x82\xac 7,00"), Euro),
+              QStringLiteral("Il numero \"1.234.5\" è incompleto: il punto e lo spazio separano le migliaia solo "
+                             "fra gruppi di tre cifre, come in 1.234.567,89. La casella torna a € 7,00."));
+    EXPECT_EQ(typednumber::unfinishedMessage(QStringLiteral(","), QString(), Euro),
+              QStringLiteral("Il numero \",\" è incompleto. La casella torna vuota."));
+}
+
+// In a box: a key that puts a point out of its place is refused and said,
+// the box keeping what the keys before it made; a text pasted so is refused
+// whole; "12 345" typed key by key is 12.345. A box left with a group still
+// being typed, by Tab, a click elsewhere or Enter, goes back to the figure
+// it held before (the one it was left with, or the program's), and says so.
+TEST(TypedNumber, ABoxRefusesAMisplacedSeparatorAndIsNeverLeftUnfinished)
+{
+    const QString fuori = typednumber::misgroupedMessage(Euro);
+    struct Caso {
+        const char *tasti;
+        const char *atteso; // what the box holds once the keys are typed
+        int avvisi;         // how many keys were refused with `fuori`
+    };
+    const Caso casi[] = {
+        {"5.5.", "5.5", 1}, {"1..5", "1.5", 1},    {"1.5.", "1.5", 1}, {"1.2.3", "1.23", 1},
+        {"999...", "999.", 2}, {"12 345", "12 345", 0},
+    };
+    QWidget finestra;
+    auto *box = new QLineEdit(&finestra);
+    auto *altro = new QLineEdit(&finestra);
+    altro->move(0, 40);
+    QStringList avvisi;
+    NumberValidator::install(box, Euro, [&](const QString &m) { avvisi << m; }, NumberValidator::ShowFigureOnLeave);
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    for (const Caso &c : casi) {
+        box->setFocus();
+        box->clear();
+        avvisi.clear();
+        for (const char *t = c.tasti; *t; ++t) { // each key in its own turn, as typed
+            QTest::keyClick(box, *t);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.atteso)) << c.tasti;
+        EXPECT_EQ(avvisi, QStringList(c.avvisi, fuori)) << c.tasti;
+    }
+    double v = 0;
+    box->setText(QStringLiteral("12 345"));
+    ASSERT_TRUE(NumberValidator::read(box, &v));
+    EXPECT_DOUBLE_EQ(v, 12345);
+    // Pasted: refused whole, said, the box as it was.
+    for (const char *incollato : {"5.5.", "1..5", "1.5.", "1.2.3", "999..."}) {
+        box->setFocus();
+        box->setText(QStringLiteral("12"));
+        box->selectAll();
+        avvisi.clear();
+        box->insert(QString::fromLatin1(incollato)); // as a paste inserts it
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << incollato;
+        EXPECT_EQ(avvisi, QStringList{fuori}) << incollato;
+    }
+    // Dropped: the same as pasted.
+    const auto rilascia = [&](const char *testo) {
+        QMimeData dati;
+        dati.setText(QString::fromLatin1(testo));
+        const QPoint punto = box->rect().center();
+        QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &entra);
+        QDragMoveEvent muove(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &muove);
+        QDropEvent lascia(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &lascia);
+        QCoreApplication::processEvents();
+    };
+    box->setText(QStringLiteral("12"));
+    avvisi.clear();
+    rilascia("1..5");
+    EXPECT_EQ(box->text(), QStringLiteral("12"));
+    EXPECT_EQ(avvisi, QStringList{fuori});
+    box->clear();
+    avvisi.clear();
+    rilascia("12 345");
+    EXPECT_EQ(box->text(), QStringLiteral("12 345"));
+    EXPECT_TRUE(avvisi.isEmpty());
+
+    // The window left for another (a message box, another program) is no
+    // leaving of the box: "12 3" stays, nothing is said, and the typing
+    // goes on once back.
+    {
+        box->setFocus();
+        box->setText(QStringLiteral("5,00"));
+        box->selectAll();
+        avvisi.clear();
+        QTest::keyClicks(box, QStringLiteral("12 3"));
+        QWidget altraFinestra;
+        altraFinestra.show();
+        QApplication::setActiveWindow(&altraFinestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altraFinestra));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QStringLiteral("12 3"));
+        EXPECT_TRUE(avvisi.isEmpty()) << avvisi.join('|').toStdString();
+        altraFinestra.close();
+        QApplication::setActiveWindow(&finestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("45"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(box->text(), QStringLiteral("12.345,00"));
+        EXPECT_TRUE(avvisi.isEmpty()) << avvisi.join('|').toStdString();
+    }
+
+    // Left unfinished: by Tab, by a click elsewhere, by Enter.
+    const auto lascia = [&](int come) {
+        switch (come) {
+        case 0:
+            QTest::keyClick(box, Qt::Key_Tab);
+            break;
+        case 1:
+            QTest::mouseClick(altro, Qt::LeftButton);
+            break;
+        default:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        }
+        QCoreApplication::processEvents();
+    };
+    for (int come : {0, 1, 2}) {
+        SCOPED_TRACE(come);
+        box->setFocus();
+        box->setText(QStringLiteral("7"));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("7000"));
+        QTest::keyClick(box, Qt::Key_Tab); // left with 7000: the figure it holds now
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->text(), QStringLiteral("7.000,00"));
+        box->setFocus();
+        box->selectAll();
+        avvisi.clear();
+        QTest::keyClicks(box, QStringLiteral("1.234.5"));
+        lascia(come);
+        EXPECT_EQ(box->text(), QStringLiteral("7.000,00"));
+        EXPECT_EQ(avvisi, QStringList{typednumber::unfinishedMessage(QStringLiteral("1.234.5"),
+                                                                     QStringLiteral("7.000,00"), Euro)});
+        // A blank's group the same; the program's figure is the one it goes back to.
+        box->setFocus();
+        box->setText(QStringLiteral("5,00"));
+        box->selectAll();
+        avvisi.clear();
+        QTest::keyClicks(box, QStringLiteral("12 3"));
+        lascia(come);
+        EXPECT_EQ(box->text(), QStringLiteral("5,00"));
+        EXPECT_EQ(avvisi, QStringList{typednumber::unfinishedMessage(QStringLiteral("12 3"), QStringLiteral("5,00"),
+                                                                     Euro)});
     }
 }

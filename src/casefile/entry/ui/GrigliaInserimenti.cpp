@@ -222,7 +222,7 @@ QWidget *DatiPratica::costruisciSchedaMovimenti()
 void DatiPratica::collegaGriglia()
 {
     SpreadGrid *g = grdInserimenti;
-    connect(g, &SpreadGrid::numberTooLarge, this, [](const QString &messaggio) { MsgAttenzione(messaggio); });
+    connect(g, &SpreadGrid::numberRefused, this, [](const QString &messaggio) { MsgAttenzione(messaggio); });
     connect(g, &SpreadGrid::amountRounded, this, [](int, int, double digitato, double) {
         const QString avviso = AvvisoLireArrotondate(digitato);
         if (!avviso.isEmpty())

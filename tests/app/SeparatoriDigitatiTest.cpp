@@ -1,0 +1,354 @@
+// Every box where a user types an amount, a rate, an index or a count, and
+// every number cell of the movements grid, under one table of figures whose
+// points or blanks stand out of their groups of three ("5.5.", "1..5",
+// "1.5.", "1.2.3", "999..."), of one whose blank separates its thousands
+// ("12 345") and of one left with a group unfinished ("12 3"), typed key by
+// key and pasted. A point or a blank out of its place is refused in words as
+// it comes, and the box keeps what the keys before it made; "12 345" is
+// 12.345; a box left unfinished goes back to the figure it held and says so.
+// Never a figure with a separator dropped: 55 for "5.5.", 15 for "1..5", 12
+// for "12 345".
+
+#include "CaselleDigitate.h"
+
+#include "calculators/ui/Ammortamento.h"
+#include "calculators/ui/Conversione.h"
+#include "calculators/ui/Devalutazione.h"
+#include "calculators/ui/Rivalutazione.h"
+#include "casefile/entry/ui/Scaglioni.h"
+#include "tables/ui/ManutenzioneTassi.h"
+#include "tables/ui/TassiUsura.h"
+#include "tables/ui/VisualizzazioneIndici.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRadioButton>
+
+namespace
+{
+
+// What a box keeps and says of a figure with a point or a blank out of its
+// groups of three ("5.5.", "1..5", "1.5.", "1.2.3", "999..."), of one with a
+// blank between them ("12 345") and of one left with its group unfinished
+// ("12 3"): typed key by key, and pasted over "12". Each starts from the box
+// holding 7, as it shows it (`sette`). The words, one a refused key:
+// M a point or a blank out of its place, R the same in a box of a rate,
+// which separates no thousands, N a decimal in a box of whole numbers,
+// T past the limit, "U:<text>" the box left with <text> unfinished and back
+// to 7.
+struct Esito {
+    const char *testo;
+    const char *mostrato;
+    QStringList parole;
+};
+struct Separatori {
+    const char *sette;
+    std::vector<Esito> digitati;
+    std::vector<Esito> incollati;
+};
+
+// An amount: thousands between groups of three; a point out of them refused.
+Separatori sepImporto(const char *marca = "")
+{
+    static QList<QByteArray> testi;
+    const auto t = [&](const char *s) {
+        testi << QByteArray(marca) + s;
+        return testi.last().constData();
+    };
+    return {t("7,00"),
+            {{"5.5.", t("5,50"), {"M"}},
+             {"1..5", t("1,50"), {"M"}},
+             {"1.5.", t("1,50"), {"M"}},
+             {"1.2.3", t("1,23"), {"M"}},
+             {"999...", t("999,00"), {"M", "M"}},
+             {"12 345", t("12.345,00"), {}},
+             {"12 3", t("7,00"), {"U:12 3"}}},
+            {{"5.5.", t("12,00"), {"M"}},
+             {"1..5", t("12,00"), {"M"}},
+             {"1.5.", t("12,00"), {"M"}},
+             {"1.2.3", t("12,00"), {"M"}},
+             {"999...", t("12,00"), {"M"}},
+             {"12 345", t("12.345,00"), {}},
+             {"12 3", t("7,00"), {"U:12 3"}}}};
+}
+// Whole lire: the decimals typed before the refused point are rounded off.
+Separatori sepLire()
+{
+    return {"7",
+            {{"5.5.", "6", {"M"}},
+             {"1..5", "2", {"M"}},
+             {"1.5.", "2", {"M"}},
+             {"1.2.3", "1", {"M"}},
+             {"999...", "999", {"M", "M"}},
+             {"12 345", "12.345", {}},
+             {"12 3", "7", {"U:12 3"}}},
+            {{"5.5.", "12", {"M"}},
+             {"1..5", "12", {"M"}},
+             {"1.5.", "12", {"M"}},
+             {"1.2.3", "12", {"M"}},
+             {"999...", "12", {"M"}},
+             {"12 345", "12.345", {}},
+             {"12 3", "7", {"U:12 3"}}}};
+}
+// A rate: no thousands, one decimal separator; `fino100`: a box of 0 to
+// 100, where the third 9 is already past the limit.
+Separatori sepTasso(bool fino100)
+{
+    return {"7,000",
+            {{"5.5.", "5,500", {"R"}},
+             {"1..5", "1,500", {"R"}},
+             {"1.5.", "1,500", {"R"}},
+             {"1.2.3", "1,230", {"R"}},
+             fino100 ? Esito{"999...", "99,000", {"T", "R", "R"}} : Esito{"999...", "999,000", {"R", "R"}},
+             {"12 345", "12,000", {"R", "R", "R"}},
+             {"12 3", "12,000", {"R"}}},
+            {{"5.5.", "12,000", {"R"}},
+             {"1..5", "12,000", {"R"}},
+             {"1.5.", "12,000", {"R"}},
+             {"1.2.3", "12,000", {"R"}},
+             {"999...", "12,000", {"R"}},
+             {"12 345", "12,000", {"R"}},
+             {"12 3", "12,000", {"R"}}}};
+}
+// A figure of two decimals under a thousand (an index, a bracket's rate):
+// "12 345" is past its limit at its last key, and the box left with
+// "12 34" goes back to 7.
+Separatori sepSottoMille(bool fino100)
+{
+    return {"7,00",
+            {{"5.5.", "5,50", {"M"}},
+             {"1..5", "1,50", {"M"}},
+             {"1.5.", "1,50", {"M"}},
+             {"1.2.3", "1,23", {"M"}},
+             fino100 ? Esito{"999...", "99,00", {"T", "M", "M"}} : Esito{"999...", "999,00", {"M", "M"}},
+             {"12 345", "7,00", {"T", "U:12 34"}},
+             {"12 3", "7,00", {"U:12 3"}}},
+            {{"5.5.", "12,00", {"M"}},
+             {"1..5", "12,00", {"M"}},
+             {"1.5.", "12,00", {"M"}},
+             {"1.2.3", "12,00", {"M"}},
+             {"999...", "12,00", {"M"}},
+             {"12 345", "12,00", {"T"}},
+             {"12 3", "7,00", {"U:12 3"}}}};
+}
+// A count up to 999: every point refused as a decimal.
+Separatori sepConteggio()
+{
+    return {"7",
+            {{"5.5.", "55", {"N", "N"}},
+             {"1..5", "15", {"N", "N"}},
+             {"1.5.", "15", {"N", "N"}},
+             {"1.2.3", "123", {"N", "N"}},
+             {"999...", "999", {"N", "N", "N"}},
+             {"12 345", "7", {"T", "U:12 34"}},
+             {"12 3", "7", {"U:12 3"}}},
+            {{"5.5.", "12", {"N"}},
+             {"1..5", "12", {"N"}},
+             {"1.5.", "12", {"N"}},
+             {"1.2.3", "12", {"N"}},
+             {"999...", "12", {"N"}},
+             {"12 345", "12", {"T"}},
+             {"12 3", "7", {"U:12 3"}}}};
+}
+
+class SeparatoriDigitati : public CaselleDigitate
+{
+  protected:
+    // The table of separators on one box (Separatori above); `massimo`
+    // the limit a refusal for its size names.
+    void provaSeparatori(const char *nome, const Separatori &k, const Strada &s, const char *massimo)
+    {
+        SCOPED_TRACE(nome);
+        const auto parole = [&](const QStringList &codici) {
+            QStringList p;
+            for (const QString &c : codici) {
+                if (c == QLatin1String("M"))
+                    p << QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le "
+                                        "migliaia solo fra gruppi di tre cifre, come in 1.234.567,89");
+                else if (c == QLatin1String("R"))
+                    p << QStringLiteral("Il numero inserito non è valido: qui non si separano le migliaia, e i "
+                                        "decimali si separano una volta sola, con la virgola o con il punto");
+                else if (c == QLatin1String("N"))
+                    p << QStringLiteral("Il numero inserito deve essere intero, senza decimali");
+                else if (c == QLatin1String("T"))
+                    p << QStringLiteral("Il numero inserito è troppo grande: il massimo è ") +
+                             QString::fromUtf8(massimo);
+                else
+                    p << QStringLiteral("Il numero \"%1\" è incompleto: il punto e lo spazio separano le "
+                                        "migliaia solo fra gruppi di tre cifre, come in 1.234.567,89. "
+                                        "La casella torna a %2.")
+                             .arg(c.mid(2), QString::fromUtf8(k.sette));
+            }
+            return p;
+        };
+        // The box holding 7 as the program writes it.
+        const auto sette = [&] {
+            s.metti(QString::fromUtf8(k.sette));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(s.testo(), QString::fromUtf8(k.sette));
+        };
+        for (const Esito &e : k.digitati) {
+            sette();
+            dialoghi.testi.clear();
+            s.entra();
+            QCoreApplication::processEvents();
+            // Each key in its own turn, as a user types them.
+            for (const char *t = e.testo; *t; ++t) {
+                const char tasto[] = {*t, 0};
+                digita(tasto);
+                QCoreApplication::processEvents();
+            }
+            s.esci();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.testo(), QString::fromUtf8(e.mostrato)) << "typed " << e.testo;
+            EXPECT_EQ(dialoghi.testi, parole(e.parole)) << "typed " << e.testo;
+        }
+        for (const Esito &e : k.incollati) {
+            sette();
+            s.entra();
+            digita("12");
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(e.testo));
+            dialoghi.testi.clear();
+            if (auto *l = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                l->selectAll();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            s.esci();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.testo(), QString::fromUtf8(e.mostrato)) << "pasted " << e.testo;
+            EXPECT_EQ(dialoghi.testi, parole(e.parole)) << "pasted " << e.testo;
+        }
+    }
+};
+
+TEST_F(SeparatoriDigitati, EveryNumberBoxOfTheCalculators)
+{
+    {
+        Rivalutazione f;
+        mostraFinestra(f);
+        provaSeparatori("quick revaluation, euro", sepImporto(), casella(f.txtSommaE), "999.999.999.999");
+        provaSeparatori("quick revaluation, lire", sepLire(), casella(f.txtSomma), "999.999.999.999");
+        // "Convenzionale", clicked on its circle.
+        QTest::mouseClick(f.optInteressi[1], Qt::LeftButton, {}, QPoint(8, f.optInteressi[1]->height() / 2));
+        ASSERT_TRUE(f.txtIntConv->isEnabled());
+        provaSeparatori("quick revaluation, conventional rate", sepTasso(true), casella(f.txtIntConv), "100");
+        f.close();
+    }
+    {
+        Devalutazione f;
+        mostraFinestra(f);
+        provaSeparatori("devaluation, euro", sepImporto(), casella(f.txtSommaE), "999.999.999.999");
+        provaSeparatori("devaluation, lire", sepLire(), casella(f.txtSomma), "999.999.999.999");
+        f.close();
+    }
+    {
+        Ammortamento f;
+        mostraFinestra(f);
+        provaSeparatori("loan, euro", sepImporto(), casella(f.txtSommaE), "999.999.999.999");
+        provaSeparatori("loan, lire", sepLire(), casella(f.txtSomma), "999.999.999.999");
+        provaSeparatori("loan, rate", sepTasso(true), casella(f.txtTasso), "100");
+        provaSeparatori("loan, instalment in euro", sepImporto(), casella(f.txtImportoRataE), "999.999.999.999");
+        provaSeparatori("loan, instalment in lire", sepLire(), casella(f.txtImportoRata), "999.999.999.999");
+        // The number of instalments is typed only where no instalment is.
+        f.txtImportoRataE->clear();
+        f.txtImportoRata->clear();
+        provaSeparatori("loan, number of instalments", sepConteggio(), casella(f.txtRate), "999");
+        f.close();
+    }
+    {
+        Conversione f;
+        mostraFinestra(f);
+        provaSeparatori("converter, lire", sepLire(), casella(f.txtLire), "999.999.999.999");
+        provaSeparatori("converter, euro", sepImporto(), casella(f.txtEuro), "999.999.999.999");
+        f.close();
+    }
+}
+
+TEST_F(SeparatoriDigitati, EveryNumberBoxOfTheReferenceTables)
+{
+    {
+        tabelle::AggTasso f(nullptr, nullptr);
+        mostraFinestra(f);
+        provaSeparatori("rate entry", sepTasso(false), casella(f.txtTasso), "999");
+        f.close();
+    }
+    {
+        tabelle::AggTasso_Rend f(nullptr, nullptr);
+        mostraFinestra(f);
+        provaSeparatori("yield entry, gross", sepTasso(false), casella(f.txtLordo), "999");
+        provaSeparatori("yield entry, tax", sepTasso(false), casella(f.txtImposta), "999");
+        f.close();
+    }
+    {
+        tabelle::AggUsura f;
+        mostraFinestra(f);
+        provaSeparatori("usury threshold, least amount", sepImporto(), casella(f.txtImportoMinimo), "999.999.999.999");
+        provaSeparatori("usury threshold, greatest amount", sepImporto(), casella(f.txtImportoMassimo), "999.999.999.999");
+        provaSeparatori("usury threshold, mean rate", sepTasso(false), casella(f.txtTasso), "999");
+        provaSeparatori("usury threshold, threshold rate", sepTasso(false), casella(f.txtTassoSoglia), "999");
+        f.close();
+    }
+    {
+        tabelle::AggIndiciISTAT f;
+        f.intIndice = 0;
+        mostraFinestra(f);
+        ASSERT_FALSE(f.txtMese[0]->isReadOnly());
+        provaSeparatori("index entry", sepSottoMille(false), casella(f.txtMese[0]), "999,99");
+        f.close();
+    }
+}
+
+// The case window's amount and rate steps (the capital "12 345" typed key by
+// key is 12.345,00, never 12,00), the band editor and the number cells of
+// the movements grid (an amount "12 345" is 12.345,00, never 12,00).
+TEST_F(SeparatoriDigitati, EveryNumberBoxOfTheCaseWindow)
+{
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+        provaSeparatori("step 0, capital", sepImporto("€ "), casella(w.txtCapitale), "999.999.999.999");
+        u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+        u.avanti();
+        provaSeparatori("step 1, costs of the writ", sepImporto("€ "), casella(w.txtPrecetto), "999.999.999.999");
+        u.scrivi(w.txtPrecetto, QString());
+        u.avanti();
+        u.scrivi(w.txtDataInizio, QStringLiteral("01012010"));
+        u.avanti();
+        u.scrivi(w.txtDataFine, QStringLiteral("31122020"));
+        u.avanti();
+        u.tassoFisso(QStringLiteral("10"));
+        provaSeparatori("step 16, fixed rate", sepTasso(false), casella(u.casella(QStringLiteral("txtTasso1_0"))),
+                        "999,9999");
+    }));
+}
+
+TEST_F(SeparatoriDigitati, EveryNumberBoxOfTheBandEditor)
+{
+    Scaglioni f(PraticaCorrente.Chiave, false);
+    f.ImpostaDatePratica(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"));
+    f.Carica();
+    mostraFinestra(f);
+    QTest::mouseClick(f.optEuro, Qt::LeftButton);
+    const auto box = [&](const char *nome) { return f.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+    for (const char *nome : {"txtImportoMinimo1", "txtImportoMassimo1", "txtTasso1"})
+        ASSERT_NE(box(nome), nullptr) << nome;
+    provaSeparatori("band editor, least amount", sepImporto("€ "), casella(box("txtImportoMinimo1")), "999.999.999.999");
+    provaSeparatori("band editor, greatest amount", sepImporto("€ "), casella(box("txtImportoMassimo1")),
+                    "9.999.999.999.999,99");
+    provaSeparatori("band editor, rate", sepSottoMille(true), casella(box("txtTasso1")), "100");
+    f.close();
+}
+
+TEST_F(SeparatoriDigitati, EveryNumberCellOfTheMovementsGrid)
+{
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), tassiLiberi, [&] {
+        g().setActiveCell(2, col::Data);
+        scrivi(QStringLiteral("15012015"));
+        tasto(Qt::Key_Tab);
+        // A new capital, so that the amount keeps its sign out of the way.
+        g().setText(2, col::Tipo, QStringLiteral("Nuovo capitale"));
+        provaSeparatori("grid, amount", sepImporto(), cella(col::Importo), "999.999.999.999");
+        provaSeparatori("grid, creditor rate", sepTasso(false), cella(col::TassoCred), "999,9999");
+        provaSeparatori("grid, debtor rate", sepTasso(false), cella(col::TassoDeb), "999,9999");
+    }));
+}
+
+} // namespace

@@ -236,8 +236,8 @@ struct TestiRimedio {
     const char *etichetta;
     const char *spiegazione;
     const char *fallito;
-    // What it does where the archive's place holds a link to nothing (empty:
-    // as `spiegazione`).
+    // What it does where the archive's place holds a link, to nothing or to
+    // a file elsewhere (empty: as `spiegazione`).
     const char *spiegazioneCollegamento = "";
 };
 
@@ -245,7 +245,9 @@ constexpr TestiRimedio kTestiRimedi[] = {
     {RimedioArchivio::Recupera, "Recupera i dati leggibili",
      "copia in un nuovo archivio le pratiche che si possono ancora leggere; il file danneggiato viene "
      "conservato con un altro nome.",
-     "Il recupero dei dati leggibili non è riuscito"},
+     "Il recupero dei dati leggibili non è riuscito",
+     "copia in un nuovo archivio, nella cartella dei dati, le pratiche che si possono ancora leggere; il "
+     "collegamento viene conservato con un altro nome."},
     {RimedioArchivio::Ripristina, "Ripristina da un salvataggio",
      "conserva il file con un altro nome, crea un nuovo archivio e apre la finestra di ripristino per "
      "riprendere le pratiche da un salvataggio.",
@@ -257,7 +259,9 @@ constexpr TestiRimedio kTestiRimedi[] = {
      "Non è stato possibile cominciare con un nuovo archivio",
      "conserva il collegamento con un altro nome e comincia con un archivio vuoto nella cartella dei dati."},
     {RimedioArchivio::Cifra, "Cifra l'archivio", "cifra il file con la chiave dell'archivio e prosegue.",
-     "La cifratura dell'archivio non è riuscita"},
+     "La cifratura dell'archivio non è riuscita",
+     "crea nella cartella dei dati una copia cifrata con la chiave dell'archivio, conserva il collegamento con "
+     "un altro nome e prosegue."},
     {RimedioArchivio::SolaLettura, "Apri in sola lettura",
      "le pratiche si possono consultare, stampare e salvare in una copia, ma non modificare.",
      "Non è stato possibile aprire l'archivio in sola lettura"},
@@ -289,11 +293,11 @@ QString TestoDomandaRimedio(const DiagnosiArchivio &d)
     QString t = d.esitoRimedio.isEmpty() ? QString() : d.esitoRimedio + QStringLiteral("\n\n");
     t += QStringLiteral("Non è possibile usare l'archivio delle pratiche.\n\n") + d.descrizione +
                 QStringLiteral("\n\nCome procedere?\n");
+    const bool link = QFileInfo(d.percorso).isSymLink();
     for (RimedioArchivio r : RimediPossibili(d)) {
         const char *collegamento = testiRimedio(r).spiegazioneCollegamento;
         t += QStringLiteral("\n• ") + EtichettaRimedio(r) + QStringLiteral(": ") +
-             (d.guasto == GuastoArchivio::Collegamento && *collegamento ? QString::fromUtf8(collegamento)
-                                                                         : SpiegazioneRimedio(r));
+             (link && *collegamento ? QString::fromUtf8(collegamento) : SpiegazioneRimedio(r));
     }
     return t;
 }

@@ -124,6 +124,7 @@ class ArchivioCollegato : public CasaDiProva
 
 struct Risposte {
     QList<DiagnosiArchivio> domande;
+    QStringList testi; // the questions as the user read them
     QStringList informazioni;
     QStringList conferme; // the question of a missing archive
     RimedioArchivio scelta = RimedioArchivio::Esci;
@@ -132,6 +133,7 @@ struct Risposte {
         InterlocutoreAvvio i;
         i.scegliRimedio = [this](const DiagnosiArchivio &d) {
             domande << d;
+            testi << TestoDomandaRimedio(d);
             return scelta;
         };
         i.informa = [this](const QString &t) { informazioni << t; };
@@ -218,7 +220,7 @@ TEST_F(ArchivioCollegato, ALinkToNothingIsToldAndNeverFollowed)
             EXPECT_EQ(RimediPossibili(d),
                       (QList<RimedioArchivio>{RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio,
                                               RimedioArchivio::Esci}));
-            const QString domanda = TestoDomandaRimedio(d);
+            const QString domanda = r.testi.value(0);
             EXPECT_TRUE(
                 domanda.contains(QStringLiteral("Nuovo archivio vuoto: conserva il collegamento con un "
                                                 "altro nome e comincia con un archivio vuoto nella "
@@ -332,6 +334,11 @@ TEST_F(ArchivioCollegato, ARemedyMakesTheNewArchiveHereAndKeepsTheLink)
                            "conserva con un altro nome.")
                 .arg(nativo(dove))))
             << r.domande[0].descrizione.toStdString();
+        const QString domanda = r.testi.value(0);
+        EXPECT_TRUE(domanda.contains(QStringLiteral("conserva il collegamento con un altro nome")))
+            << domanda.toStdString();
+        EXPECT_FALSE(domanda.contains(QStringLiteral("conserva il file"))) << domanda.toStdString();
+        EXPECT_FALSE(domanda.contains(QStringLiteral("il file danneggiato viene conservato"))) << domanda.toStdString();
         // The file the link points to, exactly as it was, alone in its folder.
         EXPECT_EQ(byte(dove), suo);
         EXPECT_EQ(QDir(QFileInfo(dove).absolutePath()).entryList(QDir::Files | QDir::System | QDir::Hidden),

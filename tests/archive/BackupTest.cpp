@@ -167,6 +167,57 @@ TEST_F(Salvataggio, CopieNumerateECatalogate)
     EXPECT_EQ(chiavi, (QList<qint64>{7, 8, 9, 10}));
 }
 
+// The copy's name in the backup folder holding a link, to nothing (a disk
+// no longer connected) or to a file that is there: the link goes to the next
+// number as it is, as an earlier copy would, and the new copy is made in the
+// folder itself, never where the link points, whose file stays as it was.
+TEST_F(Salvataggio, UnCollegamentoAlPostoDellaCopiaNonSiSegue)
+{
+    dbArchivio->close();
+    dbArchivio.reset();
+    for (const bool esiste : {false, true}) {
+        SCOPED_TRACE(esiste ? "a link to a file that is there" : "a link to nothing");
+        QDir(cartellaCopie()).removeRecursively();
+        QDir().mkpath(cartellaCopie());
+        const QString dove =
+            dir.file(esiste ? QStringLiteral("altrove/vecchia.mdb") : QStringLiteral("disco/VestroRiv.mdb"));
+        if (esiste) {
+            QDir().mkpath(QFileInfo(dove).absolutePath());
+            QFile f(dove);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("una copia di un altro giorno");
+        }
+        const QString copia = cartellaCopie() + QStringLiteral("/VestroRiv.mdb");
+        ASSERT_TRUE(QFile::link(dove, copia));
+
+        auto b = nuovoOggetto();
+        b->selectBaseFolder();
+        b->execBackup();
+        ASSERT_TRUE(b->ok()) << b->errorMessage().toStdString();
+
+        EXPECT_FALSE(QFileInfo(copia).isSymLink());
+        EXPECT_EQ(Conta(*dao::Database::open(copia, ChiaveDatabase()), QStringLiteral("Dati")), 2);
+        const QFileInfo numerata(cartellaCopie() + QStringLiteral("/VestroRiv1.mdb"));
+        EXPECT_TRUE(numerata.isSymLink());
+        EXPECT_EQ(numerata.symLinkTarget(), dove);
+        EXPECT_EQ(QFileInfo::exists(dove), esiste);
+        if (esiste) {
+            QFile f(dove);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("una copia di un altro giorno"));
+        }
+        if (esiste)
+            continue;
+        // The next backup numbers past a link to nothing too.
+        auto poi = nuovoOggetto();
+        poi->selectBaseFolder();
+        poi->execBackup();
+        ASSERT_TRUE(poi->ok()) << poi->errorMessage().toStdString();
+        EXPECT_TRUE(QFileInfo(cartellaCopie() + QStringLiteral("/VestroRiv2.mdb")).isFile());
+        EXPECT_TRUE(QFileInfo(cartellaCopie() + QStringLiteral("/VestroRiv1.mdb")).isSymLink());
+    }
+}
+
 // Copies deleted by hand never block the next backup: the newest copy takes
 // the number after the highest one in the folder, and the rows of the
 // catalogue keep pointing at their own files.

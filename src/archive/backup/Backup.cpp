@@ -264,7 +264,9 @@ int Backup::ultimoNumero() const
     const QString stem = m_backupFile.left(m_backupFile.size() - 4);
     const QString ext = m_backupFile.right(4);
     int ultimo = 0;
-    for (const QString &nome : QDir(cartellaBackup()).entryList({stem + QLatin1Char('*') + ext}, QDir::Files)) {
+    // A link to nothing set aside under a number holds that number too.
+    for (const QString &nome :
+         QDir(cartellaBackup()).entryList({stem + QLatin1Char('*') + ext}, QDir::Files | QDir::System)) {
         const QString numero = nome.mid(stem.size(), nome.size() - stem.size() - ext.size());
         bool ok = false;
         const int n = numero.toInt(&ok);
@@ -369,16 +371,19 @@ void Backup::execBackup()
 
         // The newest copy takes the number after the highest in the folder, so
         // that copies deleted or added by hand never stop the next backup.
+        // Whatever holds the copy's name goes to that number as it is: a
+        // link, even one to nothing, as itself, and the new copy is made
+        // here, never where a link points.
         QString numerata;
-        if (QFileInfo::exists(copia)) {
+        if (!sys::cosaStaAlPosto(copia).isEmpty()) {
             numerata = cartellaBackup() + QLatin1Char('/') + m_backupFile.left(m_backupFile.size() - 4) +
                        QString::number(ultimoNumero() + 1) + m_backupFile.right(4);
-            if (!QFile::rename(copia, numerata))
+            if (!sys::daiNome(copia, numerata))
                 vb::errore(vb::PathFileAccess, copia);
         }
-        if (!QFile::rename(compattata, copia)) {
+        if (!sys::daiNome(compattata, copia)) {
             if (!numerata.isEmpty())
-                QFile::rename(numerata, copia);
+                sys::daiNome(numerata, copia);
             vb::errore(vb::PathFileAccess, copia);
         }
 

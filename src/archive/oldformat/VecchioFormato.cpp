@@ -32,14 +32,16 @@ bool haInfo(const QString &radice)
     return QFileInfo(inRadice(radice, QStringLiteral("Backup.info"))).isFile();
 }
 
-// Copies a file over whatever holds the target name.
+// Copies a file over whatever holds the target name in the program's own
+// work folder: a link there goes as itself (the file it points to is not
+// touched, even where it is not there at all), and the copy is made here.
 void copiaFile(const QString &da, const QString &a)
 {
     if (!QFileInfo(da).isFile())
         vb::errore(vb::FileNotFound, QDir::toNativeSeparators(da));
-    if (QFileInfo::exists(a) && !QFile::remove(a))
+    if (!sys::cosaStaAlPosto(a).isEmpty() && !QFile::remove(a))
         vb::errore(vb::PathFileAccess, QDir::toNativeSeparators(a));
-    if (!QFile::copy(da, a))
+    if (!sys::copiaFilePrivato(da, a))
         vb::errore(vb::PathFileAccess, QDir::toNativeSeparators(a));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/IndexCheck.h"
+#include "platform/sys/FilePrivati.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>
@@ -23,6 +24,15 @@ QString testoIndiceDiscorde(const QString &tabella)
     return QStringLiteral("la tabella %1 è danneggiata: le sue righe non corrispondono al suo indice").arg(tabella);
 }
 
+// The backup's file copied into the working copy's place, the user's alone
+// and made there, never through a link.
+void copiaIn(const QString &file, const CopiaDiLavoro &copia)
+{
+    if (!sys::copiaFilePrivato(file, copia.percorso))
+        throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
+                                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
+}
+
 } // namespace
 
 dao::DatabasePtr conICampiDiOgniStruttura(const QString &file, dao::DatabasePtr db, PerditeCopia *perdite)
@@ -41,10 +51,7 @@ dao::DatabasePtr conICampiDiOgniStruttura(const QString &file, dao::DatabasePtr 
     db->close();
     db.reset();
     auto copia = std::make_shared<CopiaDiLavoro>();
-    if (!QFile::copy(file, copia->percorso))
-        throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
-                                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
-    QFile(copia->percorso).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copiaIn(file, *copia);
     copia->db = ApriArchivio(copia->percorso);
     controllaCampi(*copia->db, OrigineStruttura::Nostra, perdite);
     perdite->praticheLette = ContaRecord(*copia->db, QStringLiteral("Dati"));
@@ -167,10 +174,7 @@ bool conGiornale(const QString &file)
 std::shared_ptr<CopiaDiLavoro> copiaSenzaGiornale(const QString &file)
 {
     auto copia = std::make_shared<CopiaDiLavoro>();
-    if (!QFile::copy(file, copia->percorso))
-        throw DaoError(dao::err::EngineError, QStringLiteral("Impossibile creare la copia di lavoro in '%1'.")
-                                                  .arg(QDir::toNativeSeparators(QDir::tempPath())));
-    QFile(copia->percorso).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copiaIn(file, *copia);
     return copia;
 }
 

@@ -85,9 +85,14 @@ bool SegnaUtenteCollegato(const QString &cartellaDati)
     if (nuova == marca().percorso && QFileInfo::exists(nuova))
         return true;
     TogliUtenteCollegato();
+    // A marker an earlier run of this number left is replaced; a link in its
+    // place is never written through, to a file elsewhere or to nothing.
+    const QFileInfo vecchia(nuova);
+    if (!vecchia.isSymLink() && vecchia.isFile())
+        QFile::remove(nuova);
     QFile f(nuova);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                QFileDevice::ReadGroup | QFileDevice::ReadOther))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                               QFileDevice::ReadGroup | QFileDevice::ReadOther))
         return false;
     f.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + computer().toUtf8() + '\n');
     f.close();

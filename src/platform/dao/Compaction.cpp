@@ -15,20 +15,18 @@ using namespace detail;
 void Database::CompactTo(const QString &destPath, const QString &destPassword)
 {
     requireOpen(d.get());
-    if (QFileInfo::exists(destPath))
-        raise(err::DatabaseExists, errorText(err::DatabaseExists, destPath));
     if (d->txLevel > 0)
         raise(err::InvalidOperation, QStringLiteral("Impossibile compattare il database durante una transazione."));
-    {
-        // The connection may not create files: the copy starts as an empty file.
-        QFile dest(destPath);
-        if (!dest.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            raise(err::FileNotFound, errorText(err::FileNotFound, destPath));
-    }
-    {
+    // The connection may not create files: the copy starts as an empty file.
+    makeNewFile(destPath);
+    try {
         Stmt st(d.get(), QStringLiteral("ATTACH DATABASE ? AS vestro_compact KEY ?"));
         st.bind({Variant(QFileInfo(destPath).absoluteFilePath()), Variant(destPassword.isEmpty() ? QString(QLatin1String("")) : destPassword)});
         st.step();
+    } catch (...) {
+        // The empty file made above is no copy.
+        QFile::remove(destPath);
+        throw;
     }
     try {
         Stmt st(d.get(), QStringLiteral("SELECT sqlcipher_export('vestro_compact')"));

@@ -283,17 +283,14 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
 {
-    if (QFileInfo::exists(path))
-        raise(err::DatabaseExists, errorText(err::DatabaseExists, path));
+    makeNewFile(path);
     int rc = SQLITE_OK;
-    sqlite3 *db = openConnection(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+    // The engine finds the empty file made here and makes no file itself.
+    sqlite3 *db = openConnection(path, password, SQLITE_OPEN_READWRITE, &rc);
     if (!db) {
-        if (rc == SQLITE_CANTOPEN && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
-            raise(err::FileNotFound, errorText(err::FileNotFound, path));
+        QFile::remove(path);
         raiseEngine(rc, path);
     }
-    // What the layer writes holds the user's data: only the user reads it.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::shared_ptr<Database> result(new Database());
     result->d->db = db;
     result->d->path = QFileInfo(path).absoluteFilePath();

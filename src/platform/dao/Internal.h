@@ -51,6 +51,12 @@ QString errorText(int number, const QString &arg = QString());
 // file (`path`) or, for a statement that SQLite refused, the statement; the
 // engine's own English texts never reach a message.
 [[noreturn]] void raiseEngine(int rc, const QString &path, const QString &sql = QString());
+// Makes the empty file of a new database at `path` (Database::create, a
+// compaction's copy, a salvage's), the user's alone, in the folder `path`
+// names and never through a link (sys::apriFileNuovo): raises
+// DatabaseExists where anything stands in its place, a link to nothing
+// among them, saying what; FileNotFound where its folder is missing.
+void makeNewFile(const QString &path);
 // Why a file the engine waited for in vain is held: the one wording of a
 // write or an opening that found the file busy (never "another program").
 QString occupatoDaUnCollega();

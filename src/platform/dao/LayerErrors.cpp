@@ -2,6 +2,9 @@
 
 #include "platform/dao/Internal.h"
 
+#include "platform/sys/FilePrivati.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace dao {
@@ -95,6 +98,20 @@ QString errorText(int number, const QString &arg)
 void raise(int number, const QString &text)
 {
     throw DaoError(number, text.isEmpty() ? errorText(number) : text);
+}
+
+void makeNewFile(const QString &path)
+{
+    QFile file(path);
+    QString why;
+    if (sys::apriFileNuovo(file, &why))
+        return;
+    bool link = false;
+    if (!sys::cosaStaAlPosto(path, &link).isEmpty())
+        raise(err::DatabaseExists, link ? why : errorText(err::DatabaseExists, path));
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        raise(err::FileNotFound, errorText(err::FileNotFound, path));
+    raise(err::NotUpdatable, why);
 }
 
 QString occupatoDaUnCollega()

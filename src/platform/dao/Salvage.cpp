@@ -241,20 +241,19 @@ bool canSalvage(const QString &source, const QString &password)
 
 SalvageReport salvage(const QString &source, const QString &dest, const QString &password)
 {
-    if (QFileInfo::exists(dest))
-        raise(err::DatabaseExists, errorText(err::DatabaseExists, dest));
+    makeNewFile(dest);
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(dest).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    // The engine finds the empty file made here and makes no file itself.
+    int rc = sqlite3_open_v2(QFile::encodeName(dest).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && !password.isEmpty()) {
         const QByteArray k = password.toUtf8();
         rc = sqlite3_key(db, k.constData(), int(k.size()));
     }
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
+        QFile::remove(dest);
         raiseEngine(rc, dest);
     }
-    QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     registerFunctions(db);
     Raw out(db);
     SalvageReport report;

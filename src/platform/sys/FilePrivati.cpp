@@ -9,6 +9,9 @@
 #include <QUuid>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -119,6 +122,110 @@ int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi)
     return tolti;
 }
 
+QString cosaStaAlPosto(const QString &percorso, bool *collegamento)
+{
+    if (collegamento)
+        *collegamento = false;
+    const QFileInfo info(percorso);
+    if (info.isSymLink()) {
+        if (collegamento)
+            *collegamento = true;
+        const QString dove = QDir::toNativeSeparators(info.symLinkTarget());
+        if (!info.exists())
+            return QStringLiteral("c'è un collegamento a un file che non esiste (\"%1\")").arg(dove);
+        return info.isDir() ? QStringLiteral("c'è un collegamento alla cartella \"%1\"").arg(dove)
+                            : QStringLiteral("c'è un collegamento al file \"%1\"").arg(dove);
+    }
+    if (!info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("c'è una cartella");
+    if (info.isFile())
+        return QStringLiteral("c'è già un file");
+    return QStringLiteral("c'è un file speciale del sistema");
+}
+
+namespace {
+
+// "Impossibile … "X": al suo posto c'è …", with why a link is not followed.
+QString alPosto(const QString &inizio, const QString &percorso, const QString &cosa, bool collegamento)
+{
+    return inizio + QStringLiteral(" \"%1\": al suo posto %2").arg(QDir::toNativeSeparators(percorso), cosa) +
+           (collegamento ? QStringLiteral(", e il programma non crea né sposta un file dove porta un collegamento.")
+                         : QStringLiteral("."));
+}
+
+} // namespace
+
+bool apriFileNuovo(QFile &file, QString *errore)
+{
+    // Made exclusively: the system refuses a name that anything holds, a
+    // link to nothing among them, in the same step that makes the file.
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
+        return true;
+    if (errore) {
+        bool collegamento = false;
+        const QString cosa = cosaStaAlPosto(file.fileName(), &collegamento);
+        const QString cartella = QFileInfo(file.fileName()).absolutePath();
+        if (!cosa.isEmpty())
+            *errore = alPosto(QStringLiteral("Impossibile creare il file"), file.fileName(), cosa, collegamento);
+        else if (!QFileInfo(cartella).isDir())
+            *errore = QStringLiteral("Impossibile creare il file \"%1\": la cartella \"%2\" non esiste.")
+                          .arg(QDir::toNativeSeparators(file.fileName()), QDir::toNativeSeparators(cartella));
+        else
+            *errore = QStringLiteral("Impossibile creare un file nella cartella \"%1\": la cartella non è "
+                                     "scrivibile.")
+                          .arg(QDir::toNativeSeparators(cartella));
+    }
+    return false;
+}
+
+bool daiNome(const QString &da, const QString &a, QString *errore)
+{
+    const auto fallisce = [&](const QString &perche) {
+        if (errore)
+            *errore = perche;
+        return false;
+    };
+    bool collegamento = false;
+    const QString cosa = cosaStaAlPosto(a, &collegamento);
+    if (!cosa.isEmpty())
+        return fallisce(alPosto(QStringLiteral("Impossibile dare a un file il nome"), a, cosa, collegamento));
+    // A link to nothing is moved too: `da` is looked at without following it.
+    if (!QFileInfo(da).isSymLink() && !QFileInfo::exists(da))
+        return fallisce(QStringLiteral("Impossibile rinominare il file \"%1\": non esiste.").arg(QDir::toNativeSeparators(da)));
+    bool fatto = false;
+#ifdef Q_OS_UNIX
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    // One step that refuses a name anything took meanwhile.
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Some shares and older disks do not know it; anything else is a refusal.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return fallisce(QStringLiteral("Impossibile dare a un file il nome \"%1\".").arg(QDir::toNativeSeparators(a)));
+#endif
+    // A second name that refuses one taken, then the first goes; where a disk
+    // takes no second name, the plain rename after the look above.
+    if (::link(origine.constData(), destinazione.constData()) == 0) {
+        ::unlink(origine.constData());
+        fatto = true;
+    } else if (errno != EEXIST && cosaStaAlPosto(a).isEmpty()) {
+        fatto = std::rename(origine.constData(), destinazione.constData()) == 0;
+    }
+#else
+    // The system's rename refuses a name that is taken.
+    fatto = QFile::rename(da, a);
+#endif
+    if (fatto)
+        return true;
+    const QString ora = cosaStaAlPosto(a, &collegamento);
+    if (!ora.isEmpty())
+        return fallisce(alPosto(QStringLiteral("Impossibile dare a un file il nome"), a, ora, collegamento));
+    return fallisce(QStringLiteral("Impossibile dare a un file il nome \"%1\".").arg(QDir::toNativeSeparators(a)));
+}
+
 bool copiaFilePrivato(const QString &origine, const QString &destinazione, QString *errore, bool *discoPieno)
 {
     const auto fallisce = [&](const QString &perche, bool pieno) {
@@ -136,11 +243,9 @@ bool copiaFilePrivato(const QString &origine, const QString &destinazione, QStri
     // what the user chose and can act on.
     const QString cartella = QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath());
     QFile out(destinazione);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
-        return fallisce(QStringLiteral("Impossibile creare un file nella cartella \"%1\": la cartella non è "
-                                       "scrivibile.")
-                            .arg(cartella),
-                        false);
+    QString perche;
+    if (!apriFileNuovo(out, &perche))
+        return fallisce(perche, false);
     QByteArray blocco;
     bool riuscita = true;
     while (riuscita && !in.atEnd()) {

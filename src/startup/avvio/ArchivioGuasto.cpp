@@ -21,7 +21,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace
@@ -39,6 +38,17 @@ DiagnosiArchivio diagnosi(GuastoArchivio g, const QString &percorso, const QStri
     d.percorso = percorso;
     d.descrizione = descrizione;
     d.recuperabile = recuperabile;
+    // A fault of the file a link in the archive's place points to: every
+    // remedy but leaving makes its new archive here and sets the link aside,
+    // and the file there, outside the data folder, stays as it is.
+    const QFileInfo info(percorso);
+    const bool rimediQui = g != GuastoArchivio::Nessuno && g != GuastoArchivio::SolaLettura &&
+                           g != GuastoArchivio::Collegamento;
+    if (rimediQui && info.isSymLink() && info.exists())
+        d.descrizione += QStringLiteral(" Al posto dell'archivio %1, che il programma non modifica: un nuovo "
+                                        "archivio si crea nella cartella dei dati, e il collegamento si conserva "
+                                        "con un altro nome.")
+                             .arg(sys::cosaStaAlPosto(percorso));
     return d;
 }
 
@@ -135,8 +145,18 @@ DiagnosiArchivio DiagnosiDaControllo(const dao::FileCheck &c, const QString &per
     switch (c.state) {
     case dao::FileState::Missing:
         return diagnosi(GuastoArchivio::Nessuno, percorso, QString());
-    case dao::FileState::NotADatabase:
     case dao::FileState::NotAFile:
+        // Most often the disk or the share where the archive lies is not
+        // connected: a new archive is only made in the data folder, and only
+        // when the user asks for it.
+        if (c.brokenLink)
+            return diagnosi(GuastoArchivio::Collegamento, percorso,
+                            descrizione + QStringLiteral(
+                                " L'archivio potrebbe trovarsi su un disco o in una cartella di rete che ora non è "
+                                "collegato: in tal caso collegarlo e riavviare il programma. Il collegamento non è "
+                                "stato modificato, e il programma non crea un archivio dove porta."));
+        [[fallthrough]];
+    case dao::FileState::NotADatabase:
         return diagnosi(GuastoArchivio::NonArchivio, percorso,
                         descrizione + QStringLiteral(" Non è un archivio delle pratiche e non è stato modificato."));
     case dao::FileState::Unreadable:
@@ -190,6 +210,7 @@ QList<RimedioArchivio> rimediDelGuasto(const DiagnosiArchivio &d)
         return {RimedioArchivio::SolaLettura, RimedioArchivio::Esci};
     case GuastoArchivio::NonArchivio:
     case GuastoArchivio::NonLeggibile:
+    case GuastoArchivio::Collegamento:
         return {RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio, RimedioArchivio::Esci};
     case GuastoArchivio::ChiaveDiversa:
         return {RimedioArchivio::Ripristina, RimedioArchivio::NuovoArchivio, RimedioArchivio::Esci};
@@ -215,22 +236,32 @@ struct TestiRimedio {
     const char *etichetta;
     const char *spiegazione;
     const char *fallito;
+    // What it does where the archive's place holds a link, to nothing or to
+    // a file elsewhere (empty: as `spiegazione`).
+    const char *spiegazioneCollegamento = "";
 };
 
 constexpr TestiRimedio kTestiRimedi[] = {
     {RimedioArchivio::Recupera, "Recupera i dati leggibili",
      "copia in un nuovo archivio le pratiche che si possono ancora leggere; il file danneggiato viene "
      "conservato con un altro nome.",
-     "Il recupero dei dati leggibili non è riuscito"},
+     "Il recupero dei dati leggibili non è riuscito",
+     "copia in un nuovo archivio, nella cartella dei dati, le pratiche che si possono ancora leggere; il "
+     "collegamento viene conservato con un altro nome."},
     {RimedioArchivio::Ripristina, "Ripristina da un salvataggio",
      "conserva il file con un altro nome, crea un nuovo archivio e apre la finestra di ripristino per "
      "riprendere le pratiche da un salvataggio.",
-     "Non è stato possibile cominciare con un nuovo archivio"},
+     "Non è stato possibile cominciare con un nuovo archivio",
+     "conserva il collegamento con un altro nome, crea un nuovo archivio nella cartella dei dati e apre la "
+     "finestra di ripristino per riprendere le pratiche da un salvataggio."},
     {RimedioArchivio::NuovoArchivio, "Nuovo archivio vuoto",
      "conserva il file con un altro nome e comincia con un archivio vuoto.",
-     "Non è stato possibile cominciare con un nuovo archivio"},
+     "Non è stato possibile cominciare con un nuovo archivio",
+     "conserva il collegamento con un altro nome e comincia con un archivio vuoto nella cartella dei dati."},
     {RimedioArchivio::Cifra, "Cifra l'archivio", "cifra il file con la chiave dell'archivio e prosegue.",
-     "La cifratura dell'archivio non è riuscita"},
+     "La cifratura dell'archivio non è riuscita",
+     "crea nella cartella dei dati una copia cifrata con la chiave dell'archivio, conserva il collegamento con "
+     "un altro nome e prosegue."},
     {RimedioArchivio::SolaLettura, "Apri in sola lettura",
      "le pratiche si possono consultare, stampare e salvare in una copia, ma non modificare.",
      "Non è stato possibile aprire l'archivio in sola lettura"},
@@ -262,8 +293,12 @@ QString TestoDomandaRimedio(const DiagnosiArchivio &d)
     QString t = d.esitoRimedio.isEmpty() ? QString() : d.esitoRimedio + QStringLiteral("\n\n");
     t += QStringLiteral("Non è possibile usare l'archivio delle pratiche.\n\n") + d.descrizione +
                 QStringLiteral("\n\nCome procedere?\n");
-    for (RimedioArchivio r : RimediPossibili(d))
-        t += QStringLiteral("\n• ") + EtichettaRimedio(r) + QStringLiteral(": ") + SpiegazioneRimedio(r);
+    const bool link = QFileInfo(d.percorso).isSymLink();
+    for (RimedioArchivio r : RimediPossibili(d)) {
+        const char *collegamento = testiRimedio(r).spiegazioneCollegamento;
+        t += QStringLiteral("\n• ") + EtichettaRimedio(r) + QStringLiteral(": ") +
+             (link && *collegamento ? QString::fromUtf8(collegamento) : SpiegazioneRimedio(r));
+    }
     return t;
 }
 
@@ -286,6 +321,9 @@ QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto)
     case GuastoArchivio::NonLeggibile:
         motivo = QStringLiteral("non-leggibile");
         break;
+    case GuastoArchivio::Collegamento:
+        motivo = QStringLiteral("collegamento");
+        break;
     case GuastoArchivio::NonCifrato:
     case GuastoArchivio::SolaLettura:
     case GuastoArchivio::Nessuno:
@@ -296,7 +334,7 @@ QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto)
     const QString base = percorso + QLatin1Char('.') + motivo + QLatin1Char('-') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString nome = base;
-    for (int n = 2; QFileInfo::exists(nome); ++n)
+    for (int n = 2; !sys::cosaStaAlPosto(nome).isEmpty(); ++n)
         nome = base + QLatin1Char('-') + QString::number(n);
     return nome;
 }
@@ -315,21 +353,16 @@ void mettiDaParteCome(const QString &percorso, const QString &nuovo)
                             QStringLiteral("Impossibile spostare il file \"%1\": la cartella \"%2\" è di sola "
                                            "lettura. Il file è rimasto dov'era.")
                                 .arg(nativo(percorso), nativo(cartella)));
-    // A link goes aside itself, even one to nothing (which Qt would not
-    // rename, taking it for no file at all).
-    const bool spostato =
-        QFileInfo(percorso).isSymLink()
-            ? !QFileInfo(nuovo).isSymLink() && !QFileInfo::exists(nuovo) &&
-                  std::rename(QFile::encodeName(percorso).constData(), QFile::encodeName(nuovo).constData()) == 0
-            : QFile::rename(percorso, nuovo);
-    if (!spostato)
+    // A link goes aside itself, even one to nothing, and the file it points
+    // to stays where it is.
+    if (!sys::daiNome(percorso, nuovo))
         throw dao::DaoError(dao::err::NoPermission,
                             QStringLiteral("Impossibile rinominare il file \"%1\" in \"%2\": il file è rimasto dov'era.")
                                 .arg(nativo(percorso), nativo(nuovo)));
     // A journal left by a write that never finished belongs to the old file.
     const QString giornale = percorso + QStringLiteral("-journal");
     if (QFileInfo::exists(giornale))
-        QFile::rename(giornale, nuovo + QStringLiteral("-journal"));
+        sys::daiNome(giornale, nuovo + QStringLiteral("-journal"));
 }
 
 } // namespace
@@ -339,6 +372,30 @@ QString MettiDaParte(const QString &percorso, GuastoArchivio guasto)
     const QString nuovo = NomeMessoDaParte(percorso, guasto);
     mettiDaParteCome(percorso, nuovo);
     return nuovo;
+}
+
+QString TestoMessoDaParte(const QString &messo, const QString &cosa)
+{
+    const QFileInfo collegamento(messo);
+    if (!collegamento.isSymLink())
+        return QStringLiteral("%1 è stato conservato come:\n%2").arg(cosa, nativo(messo));
+    const QString dove = nativo(collegamento.symLinkTarget());
+    return QStringLiteral("Al posto dell'archivio c'era un collegamento %1; il collegamento è stato conservato "
+                          "come:\n%2")
+        .arg(collegamento.exists() ? QStringLiteral("al file \"%1\", che non è stato toccato").arg(dove)
+                                   : QStringLiteral("a un file che non esiste (\"%1\")").arg(dove),
+             nativo(messo));
+}
+
+QString TestoNuovoArchivio(const QString &percorso, const QString &messo, bool ripristino)
+{
+    return TestoMessoDaParte(messo, QStringLiteral("Il file \"%1\"").arg(nativo(percorso))) +
+           QStringLiteral("\n\nSi comincia con un nuovo archivio%1%2.")
+               .arg(QFileInfo(messo).isSymLink()
+                        ? QStringLiteral(" nella cartella dei dati \"%1\"").arg(nativo(QFileInfo(percorso).absolutePath()))
+                        : QString(),
+                    ripristino ? QStringLiteral(": scegliere poi il salvataggio da cui riprendere le pratiche")
+                               : QString());
 }
 
 namespace
@@ -559,8 +616,9 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         DimenticaEsitoRecupero(percorso);
         throw;
     }
-    if (!QFile::rename(provvisorio, percorso)) {
-        QFile::rename(esito.messoDaParte, percorso);
+    // Into the archive's own place in the data folder, never through a link.
+    if (!sys::daiNome(provvisorio, percorso)) {
+        sys::daiNome(esito.messoDaParte, percorso);
         QFile::remove(provvisorio);
         DimenticaEsitoRecupero(percorso);
         throw dao::DaoError(dao::err::NoPermission,
@@ -569,7 +627,7 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
     return esito;
 }
 
-void CifraArchivio(const QString &percorso, const QString &chiave)
+QString CifraArchivio(const QString &percorso, const QString &chiave)
 {
     const QString provvisorio = sys::nomeProvvisorio(percorso);
     try {
@@ -587,22 +645,33 @@ void CifraArchivio(const QString &percorso, const QString &chiave)
         throw;
     }
     // The encrypted copy takes the plain file's place; the plain one goes,
-    // or the cases would stay readable in the clear beside it.
+    // or the cases would stay readable in the clear beside it. A link goes
+    // aside as itself and stays: the plain file it points to lies where the
+    // user put it, outside the program's folder, and is the user's to remove.
+    const bool collegamento = QFileInfo(percorso).isSymLink();
     const QString vecchio = NomeMessoDaParte(percorso, GuastoArchivio::NonCifrato);
-    if (!QFile::rename(percorso, vecchio)) {
+    if (!sys::daiNome(percorso, vecchio)) {
         QFile::remove(provvisorio);
         throw dao::DaoError(dao::err::NoPermission,
                             QStringLiteral("Impossibile sostituire l'archivio \"%1\" con la sua copia cifrata.")
                                 .arg(nativo(percorso)));
     }
-    if (!QFile::rename(provvisorio, percorso)) {
-        QFile::rename(vecchio, percorso);
+    if (!sys::daiNome(provvisorio, percorso)) {
+        sys::daiNome(vecchio, percorso);
         QFile::remove(provvisorio);
         throw dao::DaoError(dao::err::NoPermission,
                             QStringLiteral("Impossibile sostituire l'archivio \"%1\" con la sua copia cifrata.")
                                 .arg(nativo(percorso)));
     }
-    QFile::remove(vecchio);
+    const QString cifrato = QStringLiteral("L'archivio è stato cifrato con la chiave dell'archivio.");
+    if (!collegamento) {
+        QFile::remove(vecchio);
+        return cifrato;
+    }
+    return cifrato + QStringLiteral("\n\n") + TestoMessoDaParte(vecchio) +
+           QStringLiteral("\n\nL'archivio cifrato è nella cartella dei dati. Il file \"%1\" è ancora l'archivio in "
+                          "chiaro: chiunque lo legga vede le pratiche. Cancellarlo quando non serve più.")
+               .arg(nativo(QFileInfo(vecchio).symLinkTarget()));
 }
 
 QString TestoEsitoRecupero(const EsitoRecupero &e, const QMap<QString, int> &rimesse, const QStringList &ricostruite)
@@ -639,7 +708,7 @@ QString TestoEsitoRecupero(const EsitoRecupero &e, const QMap<QString, int> &rim
     if (!perse.isEmpty())
         t += QStringLiteral("\n\nAlcune righe non si sono potute leggere nelle tabelle: %1.")
                  .arg(perse.join(QStringLiteral(", ")));
-    t += QStringLiteral("\n\nIl file danneggiato è stato conservato come:\n%1").arg(nativo(e.messoDaParte));
+    t += QStringLiteral("\n\n") + TestoMessoDaParte(e.messoDaParte, QStringLiteral("Il file danneggiato"));
     return t;
 }
 

@@ -29,6 +29,10 @@ enum class GuastoArchivio {
     NonCifrato,    // the program's archive, without encryption
     SolaLettura,   // the file or its folder cannot be written
     NonLeggibile,  // this user may not read the file (another user's)
+    // A link to a file that is not there (the disk or share it points to
+    // not connected, or the file moved): never followed to make a file
+    // where it points.
+    Collegamento,
 };
 
 // What cannot be written of an archive that the program may only read: the
@@ -123,8 +127,19 @@ using ScegliRimedioArchivio = std::function<RimedioArchivio(const DiagnosiArchiv
 QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto);
 
 // Renames the file (and a journal beside it) aside; returns the new path.
+// A link goes aside as itself, whatever it points to, which stays as it is.
 // Throws when the rename fails: the file then stays where it was.
 QString MettiDaParte(const QString &percorso, GuastoArchivio guasto);
+
+// "Il file è stato conservato come:\n…" for a file that went aside as
+// `messo` (`cosa` names it: "Il file danneggiato"); a link is told as a link
+// in the archive's place, with where it points and that the file there was
+// not touched.
+QString TestoMessoDaParte(const QString &messo, const QString &cosa = QStringLiteral("Il file"));
+
+// What the start tells once the file in the archive's place `percorso` went
+// aside as `messo` for a new archive (`ripristino`: to restore a backup into).
+QString TestoNuovoArchivio(const QString &percorso, const QString &messo, bool ripristino);
 
 struct EsitoRecupero {
     QString messoDaParte;     // where the damaged file now is
@@ -146,8 +161,11 @@ struct EsitoRecupero {
 EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave);
 
 // Encrypts a plain archive with `chiave`, through a scratch copy that takes
-// the archive's place only when complete.
-void CifraArchivio(const QString &percorso, const QString &chiave);
+// the archive's place only when complete; the plain file goes. Where the
+// archive's place holds a link, the encrypted archive is made in the data
+// folder itself and the link goes aside, the file it points to untouched.
+// Returns what to tell the user, the plain file a link points to among it.
+QString CifraArchivio(const QString &percorso, const QString &chiave);
 
 // What the start tells the user after a recovery. The start puts back the
 // supplied rows a table lacks (`rimesse`: rows by table) and rebuilds some

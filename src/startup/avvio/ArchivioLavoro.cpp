@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace
 {
 
@@ -112,12 +110,11 @@ dao::DatabasePtr creaArchivioLavoro(const QString &percorso, const QString &chia
         sys::rimuoviProvvisori(percorso);
         throw;
     }
-    if (std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(percorso).constData()) !=
-        0) {
+    // Only where nothing took the name meanwhile, never through a link.
+    QString perche;
+    if (!sys::daiNome(provvisorio, percorso, &perche)) {
         sys::rimuoviProvvisori(percorso);
-        throw dao::DaoError(
-            dao::err::NotUpdatable,
-            QStringLiteral("Impossibile dare all'archivio di lavoro il nome \"%1\".").arg(nativo(percorso)));
+        throw dao::DaoError(dao::err::NotUpdatable, perche);
     }
     return dao::Database::open(percorso, chiave);
 }
@@ -131,7 +128,16 @@ dao::DatabasePtr apri(const QString &percorso, const QString &chiave, QString *a
     const QFileInfo info(percorso);
     if (!info.exists() && !info.isSymLink())
         return creaArchivioLavoro(percorso, chiave);
-    Giudizio g = giudica(percorso, chiave);
+    // A link in its place, to nothing or to a file elsewhere, sound or not,
+    // is never used: the program would write its scratch figures where the
+    // link points, outside this folder. It goes aside as itself.
+    Giudizio g;
+    if (info.isSymLink()) {
+        g.guasto = GuastoArchivio::Collegamento;
+        g.perche = QStringLiteral("Al posto del file \"%1\" %2.").arg(nativo(percorso), sys::cosaStaAlPosto(percorso));
+    } else {
+        g = giudica(percorso, chiave);
+    }
     if (g.guasto == GuastoArchivio::Nessuno)
         return std::move(g.db);
     // Kept for a look, as every file the program gives up; a file that cannot
@@ -147,6 +153,19 @@ dao::DatabasePtr apri(const QString &percorso, const QString &chiave, QString *a
                                                       "programma rifà."));
     }
     dao::DatabasePtr db = creaArchivioLavoro(percorso, chiave);
+    if (g.guasto == GuastoArchivio::Collegamento) {
+        const QFileInfo collegamento(messo);
+        *avviso = g.perche +
+                  QStringLiteral("\n\nIn quel posto va l'archivio di lavoro di questa postazione, che contiene solo "
+                                 "i conti provvisori dei calcoli e nessuna pratica: il programma non lo scrive dove "
+                                 "porta un collegamento. Ne è stato creato uno nuovo nella cartella \"%1\"; il "
+                                 "collegamento è stato conservato come:\n%2")
+                      .arg(nativo(info.absolutePath()), nativo(messo));
+        if (collegamento.exists())
+            *avviso += QStringLiteral("\n\nIl file \"%1\" non è stato toccato.")
+                           .arg(nativo(collegamento.symLinkTarget()));
+        return db;
+    }
     *avviso =
         g.perche +
         QStringLiteral("\n\nQuel file è l'archivio di lavoro di questa postazione: contiene solo i conti "

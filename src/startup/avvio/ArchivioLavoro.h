@@ -17,9 +17,11 @@
 // then given its name, so that a start stopped midway leaves no half-made
 // file in its place (the scratch files of such a start go first). A file
 // that cannot be used as it stands (damaged, cut short, not a database,
-// under another key, read-only, a link to nothing, without its tables) is
-// set aside beside it under a name that says why, never deleted, and made
-// anew; `avviso` then says so in the user's words (empty otherwise).
+// under another key, read-only, without its tables) is set aside beside it
+// under a name that says why, never deleted, and made anew; so is a link in
+// its place, to nothing or to a file elsewhere, as itself (the file it points
+// to is never written or moved). `avviso` then says so in the user's words
+// (empty otherwise).
 //
 // Where the folder of `percorso` cannot be written (a locked-down profile)
 // nothing of it is touched: the work database is made in the folder

@@ -172,7 +172,10 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
     // The copy through which a restore killed midway read its backup: every
     // case of the backup, left in the temporary space.
     sys::rimuoviCopieDiLetturaFinite();
-    if (QFileInfo::exists(percorso))
+    // A link in the archive's place, even one to a file that is not there,
+    // is no missing archive: the opening tells what it is and where it
+    // points, and no archive is made through it.
+    if (QFileInfo::exists(percorso) || QFileInfo(percorso).isSymLink())
         return;
     if (bRete && !QFileInfo(strCartellaDati).isDir())
         errore(QStringLiteral("Impossibile trovare la cartella dei dati \"%1\".")
@@ -338,19 +341,14 @@ bool applicaRimedio(RimedioArchivio rimedio, const DiagnosiArchivio &d, const In
         *recupero = RecuperaArchivio(d.percorso, ChiaveDatabase());
         return false;
     case RimedioArchivio::Cifra:
-        CifraArchivio(d.percorso, ChiaveDatabase());
-        informa(QStringLiteral("L'archivio è stato cifrato con la chiave dell'archivio."));
+        informa(CifraArchivio(d.percorso, ChiaveDatabase()));
         return false;
     case RimedioArchivio::Ripristina:
     case RimedioArchivio::NuovoArchivio: {
         const QString messo = MettiDaParte(d.percorso, d.guasto);
         if (rimedio == RimedioArchivio::Ripristina)
             bRipristinoAllAvvio = true;
-        informa(QStringLiteral("Il file \"%1\" è stato conservato come:\n%2\n\nSi comincia con un nuovo archivio%3.")
-                    .arg(QDir::toNativeSeparators(d.percorso), QDir::toNativeSeparators(messo),
-                         rimedio == RimedioArchivio::Ripristina
-                             ? QStringLiteral(": scegliere poi il salvataggio da cui riprendere le pratiche")
-                             : QString()));
+        informa(TestoNuovoArchivio(d.percorso, messo, rimedio == RimedioArchivio::Ripristina));
         return true;
     }
     }

@@ -81,12 +81,12 @@ void ConservaEsitoRecupero(const QString &archivio, const EsitoRecuperoConservat
         nonScritto(file, QStringLiteral("l'esito è più lungo di %1 byte")
                              .arg(QLocale(QLocale::Italian).toString(qint64(LimiteFileEsito))));
     // A scratch name the start's clean-up of the archive's scratch files takes too.
+    // It names the cases that lost movements: the user's alone, as the archive.
     const QString provvisorio = sys::nomeProvvisorio(archivio);
     QFile f(provvisorio);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        nonScritto(file, f.errorString());
-    // It names the cases that lost movements: the user's alone, as the archive.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString aperto;
+    if (!sys::apriFileNuovo(f, &aperto))
+        nonScritto(file, aperto);
     const bool scritto = f.write(testo) == testo.size() && f.flush() && ::fsync(f.handle()) == 0;
     const QString perche = f.errorString();
     f.close();
@@ -132,8 +132,11 @@ bool soloTesti(const QJsonValue &v, QStringList *l)
 // A file the recovery of `archivio` names: beside the archive, in its folder
 // (the program's data folder), with a name of the form `modello` takes. Any
 // other path (another folder, "..", a link) is no name the recovery wrote:
-// the start never moves or trusts a file outside the data folder.
-bool accanto(const QString &percorso, const QString &archivio, const QRegularExpression &modello)
+// the start never moves or trusts a file outside the data folder. The one
+// link it wrote is the damaged file set aside where the archive's place held
+// a link (`collegamento`): that link went aside as itself, and is only named.
+bool accanto(const QString &percorso, const QString &archivio, const QRegularExpression &modello,
+             bool collegamento = false)
 {
     const QFileInfo p(percorso);
     const QFileInfo a(archivio);
@@ -143,7 +146,9 @@ bool accanto(const QString &percorso, const QString &archivio, const QRegularExp
         return false;
     if (!modello.match(p.fileName()).hasMatch())
         return false;
-    return !p.isSymLink() && (!p.exists() || p.isFile());
+    if (p.isSymLink())
+        return collegamento;
+    return !p.exists() || p.isFile();
 }
 
 // Field by field: a field missing, of another type or out of its range, or a
@@ -164,7 +169,7 @@ std::optional<EsitoRecuperoConservato> leggiCampi(const QJsonObject &o, const QS
     const QRegularExpression copia(QStringLiteral("^%1\\.[0-9a-fA-F]{8}\\.tmp$").arg(nome));
 
     const QJsonValue m = o.value(QStringLiteral("messoDaParte"));
-    if (!m.isString() || !accanto(m.toString(), archivio, messoDaParte))
+    if (!m.isString() || !accanto(m.toString(), archivio, messoDaParte, true))
         return manca("messoDaParte");
     e.esito.messoDaParte = m.toString();
     if (!intero(o.value(QStringLiteral("righe")), 9.0e15, &e.esito.righe))
@@ -274,11 +279,27 @@ QString CompletaRecuperoInterrotto(const QString &archivio)
     const std::optional<EsitoRecuperoConservato> e = LeggiEsitoRecupero(archivio, &avviso);
     if (!e || e->copia.isEmpty() || !QFileInfo::exists(e->copia))
         return avviso; // nothing kept, or the copy took the archive's place
-    if (!QFileInfo::exists(archivio) && QFileInfo::exists(e->esito.messoDaParte)) {
+    bool collegamento = false;
+    sys::cosaStaAlPosto(archivio, &collegamento);
+    // The damaged file set aside: a link set aside counts, even where the
+    // disk it points to is no longer connected.
+    if ((collegamento || !QFileInfo::exists(archivio)) && !sys::cosaStaAlPosto(e->esito.messoDaParte).isEmpty()) {
         // Stopped between the two renames: the damaged file is set aside,
-        // the recovered copy goes where the archive was.
-        if (std::rename(QFile::encodeName(e->copia).constData(), QFile::encodeName(archivio).constData()) ==
-            0)
+        // the recovered copy goes where the archive was. A link found there
+        // meanwhile, to nothing or to a file elsewhere, goes aside as itself
+        // first: the recovered copy is the archive, made here, never where
+        // the link points, whose file is not touched.
+        if (collegamento) {
+            try {
+                const QString messo = MettiDaParte(archivio, GuastoArchivio::Collegamento);
+                avviso += (avviso.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                          TestoMessoDaParte(messo) +
+                          QStringLiteral("\n\nAl suo posto c'è ora l'archivio recuperato all'avvio precedente.");
+            } catch (const std::exception &) {
+                return avviso;
+            }
+        }
+        if (sys::daiNome(e->copia, archivio))
             sincronizzaCartella(archivio);
         return avviso;
     }

@@ -256,7 +256,15 @@ void InserisciPreferenzeIniziali(dao::Database &db)
 
 dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave)
 {
-    if (QFileInfo::exists(path))
+    // A link in the archive's place, even one to nothing, is no room for a
+    // new archive: the archive would be made where it points.
+    bool collegamento = false;
+    const QString alPosto = sys::cosaStaAlPosto(path, &collegamento);
+    if (collegamento)
+        throw DaoError(dao::err::EngineError,
+                       QStringLiteral("Impossibile creare l'archivio \"%1\": al suo posto %2.")
+                           .arg(QDir::toNativeSeparators(path), alPosto));
+    if (!alPosto.isEmpty())
         throw DaoError(dao::err::EngineError, QStringLiteral("Il file \"%1\" esiste già.").arg(path));
     const QFileInfo info(path);
     if (!sys::creaCartellaPrivata(info.absolutePath()))
@@ -284,9 +292,11 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
             }
             db->close();
         }
-        if (!QFile::rename(provvisorio, info.absoluteFilePath()))
-            throw DaoError(dao::err::EngineError,
-                           QStringLiteral("Impossibile creare il file \"%1\".").arg(info.absoluteFilePath()));
+        // Put in place only where nothing took the name meanwhile: never
+        // over another archive, never through a link.
+        QString perche;
+        if (!sys::daiNome(provvisorio, info.absoluteFilePath(), &perche))
+            throw DaoError(dao::err::EngineError, perche);
     } catch (const DaoError &e) {
         elimina();
         throw DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, info.absoluteFilePath()));

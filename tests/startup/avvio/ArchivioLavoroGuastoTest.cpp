@@ -13,7 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <functional>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,42 +179,69 @@ TEST_F(ArchivioLavoroGuasto, AnUnusableWorkDatabaseIsSetAsideAndMadeAnew)
 
 // Each form a work database can take is told for what it is: the first 64
 // bytes erased (the salt from which every page is checked) as damage, never
-// as another key; a link to a file that is not there as such a link, never
-// as a read-only file. Each is set aside beside (the link itself, its file
-// never made wherever it points) and made anew, and the start goes on.
+// as another key; a link in its place, to a file that is not there, to a file
+// elsewhere or even to a sound work database elsewhere, as such a link, never
+// as a read-only file. Each is set aside beside (a link as itself: nothing is
+// ever made or written where it points) and made anew, and the start goes on.
 TEST_F(ArchivioLavoroGuasto, EachFormIsToldForWhatItIs)
 {
     const QByteArray sano = primoAvvio();
     ASSERT_GT(sano.size(), 4096);
     const QString lavoro = PercorsoArchivioLavoro();
     const QString altrove = casa.file(QStringLiteral("altrove/Scal.mdb"));
+    const QString appunti = casa.file(QStringLiteral("note/appunti.txt"));
+    const auto scrivi = [](const QString &percorso, const QByteArray &byte) {
+        QDir().mkpath(QFileInfo(percorso).absolutePath());
+        QFile a(percorso);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(byte);
+    };
+    const auto collega = [&](const QString &dove, const QByteArray &byte) {
+        QFile::remove(lavoro);
+        QDir(QFileInfo(altrove).absolutePath()).removeRecursively();
+        QFile::remove(appunti);
+        if (!byte.isEmpty())
+            scrivi(dove, byte);
+        ASSERT_TRUE(QFile::link(dove, lavoro));
+    };
+    const QString diLavoro =
+        QStringLiteral("\n\nIn quel posto va l'archivio di lavoro di questa postazione, che contiene solo i conti "
+                       "provvisori dei calcoli e nessuna pratica: il programma non lo scrive dove porta un "
+                       "collegamento. Ne è stato creato uno nuovo nella cartella \"%1\"; il collegamento è stato "
+                       "conservato come:\n")
+            .arg(QDir::toNativeSeparators(programma.path()));
+    const QByteArray note = QByteArray("appunti dello studio\n").repeated(300);
     const struct {
         const char *caso;
         std::function<void()> guasta;
         const char *nome; // how the file set aside is named
         QString parole;   // what the user reads
         QString mai;      // what the user never reads of it
+        QString dove;     // where the link in its place points (empty: no link)
+        QByteArray suo;   // what the file there holds (empty: no file)
     } casi[] = {
-        {"first 64 bytes zeroed",
-         [&] {
-             QFile g(lavoro);
-             ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             g.write(QByteArray(64, '\0') + sano.mid(64));
-         },
+        {"first 64 bytes zeroed", [&] { scrivi(lavoro, QByteArray(64, '\0') + sano.mid(64)); },
          "Scal.mdb.danneggiato-",
          QStringLiteral("Il file \"%1\" è danneggiato: i primi byte del file, dai quali si leggono tutte le sue "
                         "pagine, sono stati cancellati")
              .arg(QDir::toNativeSeparators(lavoro)),
-         QStringLiteral("chiave diversa")},
-        {"a link to nothing",
-         [&] {
-             QFile::remove(lavoro);
-             ASSERT_TRUE(QFile::link(altrove, lavoro));
-         },
-         "Scal.mdb.non-archivio-",
+         QStringLiteral("chiave diversa"), QString(), QByteArray()},
+        {"a link to nothing", [&] { collega(altrove, QByteArray()); }, "Scal.mdb.collegamento-",
          QStringLiteral("Al posto del file \"%1\" c'è un collegamento a un file che non esiste (\"%2\").")
-             .arg(QDir::toNativeSeparators(lavoro), QDir::toNativeSeparators(altrove)),
-         QStringLiteral("sola lettura")},
+                 .arg(QDir::toNativeSeparators(lavoro), QDir::toNativeSeparators(altrove)) +
+             diLavoro,
+         QStringLiteral("sola lettura"), altrove, QByteArray()},
+        {"a link to a file of another kind", [&] { collega(appunti, note); }, "Scal.mdb.collegamento-",
+         QStringLiteral("Al posto del file \"%1\" c'è un collegamento al file \"%2\".")
+                 .arg(QDir::toNativeSeparators(lavoro), QDir::toNativeSeparators(appunti)) +
+             diLavoro,
+         QStringLiteral("non è un archivio"), appunti, note},
+        // Sound, yet elsewhere: every computation would write there.
+        {"a link to a sound work database elsewhere", [&] { collega(altrove, sano); }, "Scal.mdb.collegamento-",
+         QStringLiteral("Al posto del file \"%1\" c'è un collegamento al file \"%2\".")
+                 .arg(QDir::toNativeSeparators(lavoro), QDir::toNativeSeparators(altrove)) +
+             diLavoro,
+         QStringLiteral("danneggiato"), altrove, sano},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.caso);
@@ -225,6 +254,8 @@ TEST_F(ArchivioLavoroGuasto, EachFormIsToldForWhatItIs)
         ASSERT_TRUE(dbScal);
         EXPECT_EQ(dbScal->path(), lavoro);
         EXPECT_NO_THROW(dbScal->Execute(QStringLiteral("INSERT INTO Scal (Data) VALUES (#01/02/2024#);")));
+        dbArchivio.reset();
+        dbScal.reset();
         ASSERT_EQ(detto.size(), 1) << detto.join('|').toStdString();
         EXPECT_TRUE(detto[0].startsWith(c.parole)) << detto[0].toStdString();
         EXPECT_FALSE(detto[0].contains(c.mai)) << detto[0].toStdString();
@@ -232,14 +263,24 @@ TEST_F(ArchivioLavoroGuasto, EachFormIsToldForWhatItIs)
         ASSERT_EQ(messi.size(), 1) << messi.join(' ').toStdString();
         EXPECT_TRUE(messi[0].startsWith(QLatin1String(c.nome))) << messi[0].toStdString();
         EXPECT_TRUE(detto[0].contains(QDir::toNativeSeparators(programma.file(messi[0])))) << detto[0].toStdString();
-        dbArchivio.reset();
-        dbScal.reset();
+        // A new file here, never where a link pointed.
+        EXPECT_FALSE(QFileInfo(lavoro).isSymLink());
+        EXPECT_TRUE(QFileInfo(lavoro).isFile());
+        if (c.dove.isEmpty())
+            continue;
+        // The link went aside as it was; nothing was made where it points,
+        // and the file there is as it was, byte for byte, alone in its folder.
+        const QFileInfo link(programma.file(messi[0]));
+        EXPECT_TRUE(link.isSymLink());
+        EXPECT_EQ(link.symLinkTarget(), c.dove);
+        const QString sua = QFileInfo(c.dove).absolutePath();
+        EXPECT_EQ(QDir(sua).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                  c.suo.isEmpty() ? QStringList() : QStringList{QFileInfo(c.dove).fileName()});
+        QFile f(c.dove);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), c.suo);
+        const QString intatto = QStringLiteral("\n\nIl file \"%1\" non è stato toccato.").arg(QDir::toNativeSeparators(c.dove));
+        EXPECT_EQ(detto[0].endsWith(intatto), !c.suo.isEmpty()) << detto[0].toStdString();
     }
-    // The link went aside as it was, and nothing was made where it points.
-    const QFileInfo link(programma.file(messiDaParte().value(0)));
-    EXPECT_TRUE(link.isSymLink());
-    EXPECT_EQ(link.symLinkTarget(), altrove);
-    EXPECT_FALSE(QFileInfo::exists(altrove));
 }
 
 // A start killed while it makes a new work database (the file gone, the

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <optional>
@@ -364,5 +365,45 @@ TEST(DatiRiferimento, NoEuriborFixingHasTheOppositeSignOfBothNeighbours)
             }
         }
         EXPECT_EQ(serie, 15) << qPrintable(tabella);
+    }
+}
+
+// A new archive goes in the folder its path names: a link in its place, to a
+// file that is not there (a disk not connected) or to one that is, is never
+// followed. Nothing is made where it points, the file there is not touched,
+// the link stays, no scratch file is left, and the refusal names the link.
+TEST(ArchivioIniziale, NeverMadeThroughALinkInItsPlace)
+{
+    for (const bool esiste : {false, true}) {
+        SCOPED_TRACE(esiste ? "a link to a file that is there" : "a link to nothing");
+        TempDir dati, altrove;
+        const QString dove = altrove.file(QStringLiteral("VestroRiv.mdb"));
+        if (esiste) {
+            QFile f(dove);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("appunti");
+        }
+        const QString path = dati.file(QStringLiteral("VestroRiv.mdb"));
+        ASSERT_TRUE(QFile::link(dove, path));
+        try {
+            CreaArchivioIniziale(path, QStringLiteral("chiave di prova"));
+            FAIL() << "an archive was made through the link";
+        } catch (const dao::DaoError &e) {
+            EXPECT_TRUE(e.description().contains(
+                esiste ? QStringLiteral("c'è un collegamento al file \"%1\"").arg(QDir::toNativeSeparators(dove))
+                       : QStringLiteral("c'è un collegamento a un file che non esiste (\"%1\")")
+                             .arg(QDir::toNativeSeparators(dove))))
+                << e.description().toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(dove), esiste);
+        if (esiste) {
+            QFile f(dove);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("appunti"));
+        }
+        EXPECT_EQ(QFileInfo(path).symLinkTarget(), dove);
+        EXPECT_EQ(QDir(dati.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                  QStringList{QStringLiteral("VestroRiv.mdb")})
+            << "nothing else made in the folder";
     }
 }

@@ -255,7 +255,8 @@ TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnaPraticaPersaNonNePrendeIM
         const QStringList caselle = ripristinaDallaRicerca(base);
         ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(caselle[0].contains(QStringLiteral("5/2020: nella copia la sua chiave non è quella del suo "
-                                                       "numero, e la copia non dice quali movimenti siano suoi")))
+                                                       "numero (è quella della pratica 3/2020), e la copia non dice "
+                                                       "quali movimenti siano suoi")))
             << caselle[0].toStdString();
         EXPECT_EQ(Conta(*dbArchivio, "Dati", "Creditore = 'Creditore della 3'"),
                   c.archivio == Archivio::Vuoto ? 0 : 1);

@@ -91,6 +91,9 @@ struct PraticaNonRipristinata {
         MovimentiAltrui,    // later in the copy, where it holds more movements than its count
                             // (`movimentiCopia`, `movimentiArchivio` the count): some are another
                             // case's, and the archive keeps its own
+        RigaDanneggiata,    // its row in the copy could not be read whole (`dettaglio`: its key, or
+                            // its number, not its own or unreadable): it never replaces the
+                            // archive's case, nor comes in where its number cannot be read
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
@@ -106,6 +109,9 @@ struct PraticaNonRipristinata {
     // ScaglioniPersi: the copy may have lost some (its bands lie at the
     // edge of a stretch lost, PerditaPratica::forse).
     bool forse = false;
+    // RigaDanneggiata: what of its row could not be read ("la sua chiave
+    // non si legge").
+    QString dettaglio = {};
 };
 
 // A backup case whose number the archive gives to another case, with the
@@ -175,6 +181,13 @@ struct ElenchiPratiche {
     // it is named (TestoValoreSvuotato), one per case and field.
     QList<QPair<QString, QString>> valoriSvuotati;
 };
+
+// Whether the case of the copy's row `riga`, come in under `chiave`, was
+// read in part: its key could not be read, or was cut short (where a disk
+// zeroed it, and may have zeroed its texts with it). Such a row comes in
+// under its number's key where the archive lacks the case, named, and
+// never replaces the archive's case.
+bool RigaLettaInParte(const RigaDellaCopia &riga, const QString &chiave);
 
 // The keys of `righe` in their order: what is said and done of them does not
 // hang on the order a hash keeps, which each session of the program draws anew.

@@ -47,7 +47,10 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
     for (const PerditaPratica &p : perdite.pratiche) {
         // A case whose row carried another key came in under its own: its
         // row was read.
-        if (p.senzaDati && !entrate.contains(p.chiave))
+        // A case whose row carried another key and that the archive kept is
+        // named with its row already.
+        if (p.senzaDati && !entrate.contains(p.chiave) &&
+            !(p.datiConAltraChiave && elenchi.numeri.contains(p.chiave)))
             righe << p.testo();
         else if (!p.senzaDati && entrate.contains(p.chiave))
             righe << p.testo(entrate.value(p.chiave));
@@ -108,20 +111,16 @@ void svuotaValoriDanneggiati(dao::Database &archivio, ElenchiPratiche &elenchi)
                                             TestoValoreSvuotato(v.tabella, v.campo));
 }
 
-// The cases that came in whose count of movements the copy held damaged
-// (PerditaPratica::contoDanneggiato) take the count of the movements they
-// came in with, under the key each has in the archive now.
-void riportaContiDanneggiati(dao::Database &archivio, const PerditeCopia &perdite,
-                             const ElenchiPratiche &elenchi)
+// Every case that came in takes the count of the movements it came in
+// with, under the key it has in the archive now: a figure the program
+// derives, which the copy's own (damaged, lost, or kept by no release)
+// never decides.
+void riscriviContiMovimenti(dao::Database &archivio, const ElenchiPratiche &elenchi)
 {
-    QHash<QString, QString> entrate; // backup key -> its key in the archive
     for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
-        entrate.insert(k, k);
+        ScriviContoMovimenti(archivio, k);
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
-        entrate.insert(r.copia.chiave, r.chiave);
-    for (const PerditaPratica &p : perdite.pratiche)
-        if (p.contoDanneggiato && p.movimenti() && !p.senzaDati && entrate.contains(p.chiave))
-            ScriviContoMovimenti(archivio, entrate.value(p.chiave));
+        ScriviContoMovimenti(archivio, r.chiave);
 }
 
 } // namespace archivio

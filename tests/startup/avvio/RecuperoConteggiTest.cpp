@@ -298,7 +298,13 @@ TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
          0,
          {riga(2, "recuperati 3 movimenti, altri non si sono potuti leggere")},
          true},
-        {"a key garbled", {5, 5, 5, 5, 5}, {}, {}, 13, {riga(3, "recuperati 4 movimenti su 5")}, false},
+        {"a key garbled",
+         {5, 5, 5, 5, 5},
+         {},
+         {},
+         13,
+         {riga(3, "recuperati 4 movimenti su 5; un movimento tra i suoi ha una chiave guasta")},
+         false},
     };
     TempDir cartella;
     int n = 0;

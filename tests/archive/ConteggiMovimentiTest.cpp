@@ -141,7 +141,7 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
         {"Jet, one movement's key garbled", Copia::JetChiaveGuasta, 12, 11,
          QStringLiteral("la tabella ScalTot è danneggiata: un movimento ha la chiave di nessuna pratica della "
                         "copia, e non si può ripristinare"),
-         0, QStringLiteral("; un movimento con una chiave guasta può essere suo")},
+         0, QStringLiteral("; può essere suo anche il movimento con una chiave guasta")},
         {"ours, two movements of 4/2024 under the key of 5/2024", Copia::NostraChiaviScambiate, 4, 10,
          QString(), 5},
     };

@@ -76,9 +76,9 @@ QString PerditaPratica::fatto() const
     if (senzaDati && assente) {
         qint64 tutte = 0;
         const QString righe = righeDiTabelle(orfani, tutte);
-        return QStringLiteral("nella copia non c'è, ma %1 %2 la sua chiave, forse cambiata da un guasto: %3")
-            .arg(righe, tutte == 1 ? QStringLiteral("ha") : QStringLiteral("hanno"),
-                 tutte == 1 ? QStringLiteral("non è stato ripristinato") : QStringLiteral("non sono stati ripristinati"));
+        return QStringLiteral("la copia non ha questa pratica, ma ha %1 con la sua chiave (forse cambiata da un "
+                              "guasto), che %2")
+            .arg(righe, tutte == 1 ? QStringLiteral("non è stato ripristinato") : QStringLiteral("non sono stati ripristinati"));
     }
     if (senzaDati && datiConAltraChiave) {
         const bool bande = orfani.value(QStringLiteral("Scaglioni")) + orfani.value(QStringLiteral("TassiDebitori")) > 0;
@@ -105,22 +105,24 @@ QString PerditaPratica::fatto() const
                            .arg(da);
         return t;
     }
-    // Rows under a key no case carries that may be its own: "uno scaglione
-    // con la chiave della pratica 3/2021 può essere suo", "un movimento tra
-    // i suoi ha una chiave guasta".
+    // Rows under a key no case carries that may be its own: "può essere suo
+    // anche lo scaglione con la chiave della pratica 3/2021", "tra i suoi
+    // c'è un movimento con una chiave guasta".
     QString altrui;
     if (altrove > 0) {
         const bool banda = !movimenti();
-        const QString righe = altrove == 1 ? (banda ? QStringLiteral("uno scaglione") : QStringLiteral("un movimento"))
-                                           : QStringLiteral("%1 %2").arg(altrove).arg(banda ? QStringLiteral("scaglioni")
-                                                                                           : QStringLiteral("movimenti"));
         const QString chiave = sotto.isEmpty() ? QStringLiteral("una chiave guasta")
                                                : QStringLiteral("la chiave della pratica %1").arg(NumeroDaChiave(sotto));
-        const QString verbo = altrove == 1 ? QStringLiteral("ha") : QStringLiteral("hanno");
-        altrui = !traISuoi ? QStringLiteral("%1 con %2 %3")
-                                 .arg(righe, chiave,
-                                      altrove == 1 ? QStringLiteral("può essere suo") : QStringLiteral("possono essere suoi"))
-                           : QStringLiteral("%1 tra i suoi %2 %3").arg(righe, verbo, chiave);
+        const QString uno = banda ? QStringLiteral("scaglione") : QStringLiteral("movimento");
+        const QString molti = banda ? QStringLiteral("scaglioni") : QStringLiteral("movimenti");
+        if (traISuoi)
+            altrui = altrove == 1 ? QStringLiteral("tra i suoi c'è un %1 con %2").arg(uno, chiave)
+                                  : QStringLiteral("tra i suoi ci sono %1 %2 con %3").arg(altrove).arg(molti, chiave);
+        else
+            altrui = altrove == 1
+                         ? QStringLiteral("può essere suo anche %1 %2 con %3")
+                               .arg(banda ? QStringLiteral("lo") : QStringLiteral("il"), uno, chiave)
+                         : QStringLiteral("possono essere suoi anche i %1 %2 con %3").arg(altrove).arg(molti, chiave);
     }
     const QString eAltrui = altrui.isEmpty() ? QString() : QStringLiteral("; ") + altrui;
     if (!movimenti()) {

@@ -146,6 +146,13 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             perse.insert(piega(p.chiave));
     if (esito.senzaPratica.isEmpty() && perse.isEmpty())
         return;
+    // The keys of the cases, as the lines name them: those rows of Dati
+    // carry, and those whose owner is the row its number makes.
+    QHash<QString, QString> mostrate;
+    for (auto c = casi.cbegin(); c != casi.cend(); ++c)
+        mostrate.insert(c.key(), c->chiave);
+    for (const QString &k : std::as_const(proprietarie))
+        mostrate.insert(k, k);
     for (const QString &t : tabelleFiglie()) {
         if (!db.hasTable(t) || !EsisteCampo(db, t, QStringLiteral("Chiave")))
             continue;
@@ -162,7 +169,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             for (; !rs->eof(); rs->MoveNext()) {
                 const QString k = dao::nzString(rs->Fields(QStringLiteral("K")));
                 const QString f = piega(k);
-                const bool diUnCaso = casi.contains(f);
+                const bool diUnCaso = mostrate.contains(f);
                 if (diUnCaso)
                     ++perCaso[f];
                 righe.push_back({f, k.trimmed(), !diUnCaso});
@@ -186,7 +193,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
         QHash<QString, QList<QString>> vicinePerChiave; // a key's cases one character away
         for (size_t i = 0; i < righe.size(); ++i) {
             const Riga &r = righe[i];
-            if (!r.orfana || proprietarie.contains(r.chiave))
+            if (!r.orfana)
                 continue;
             if (perse.contains(r.chiave)) {
                 const QString a = vicina(i, -1), b = vicina(i, 1);
@@ -196,7 +203,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             if (!vicinePerChiave.contains(r.chiave)) {
                 QList<QString> vicine;
                 if (!r.chiave.isEmpty())
-                    for (auto c = casi.cbegin(); c != casi.cend(); ++c)
+                    for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
                         if (unBitDiverso(r.chiave, c.key()))
                             vicine << c.key();
                 vicinePerChiave.insert(r.chiave, vicine);
@@ -206,7 +213,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             for (const QString &k : {prima, dopo})
                 if (!k.isEmpty() && !candidate.contains(k))
                     candidate << k;
-            for (auto c = casi.cbegin(); c != casi.cend(); ++c)
+            for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
                 if (perCaso.value(c.key()) == 0 && !candidate.contains(c.key()) &&
                     (!ordinate || ((prima.isEmpty() || prima <= c.key()) && (dopo.isEmpty() || c.key() <= dopo))))
                     candidate << c.key();
@@ -218,7 +225,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                 });
                 if (p == esito.pratiche.end()) {
                     PerditaPratica nuova;
-                    nuova.chiave = casi.value(c).chiave;
+                    nuova.chiave = mostrate.value(c);
                     nuova.tabella = t;
                     nuova.letti = perCaso.value(c);
                     nuova.mancanti = -1;

@@ -93,7 +93,8 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 // written together), and those whose key is theirs but for one turned bit.
 // Each is named as one that may have lost them (PerditaPratica::altrove),
 // but a case of `contate`, whose own count of movements says it holds all
-// of them, for the movements. The keys of `proprietarie` have their owner.
+// of them, for the movements. The keys of `proprietarie` are cases' too:
+// their owner is the row their number makes.
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
                             QSet<QString> proprietarie, PerditePratiche &esito);
 

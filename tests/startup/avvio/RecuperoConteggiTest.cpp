@@ -303,7 +303,7 @@ TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
          {},
          {},
          13,
-         {riga(3, "recuperati 4 movimenti su 5; un movimento tra i suoi ha una chiave guasta")},
+         {riga(3, "recuperati 4 movimenti su 5; tra i suoi c'è un movimento con una chiave guasta")},
          false},
     };
     TempDir cartella;

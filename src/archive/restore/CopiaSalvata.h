@@ -90,9 +90,10 @@ struct PerditeCopia {
 // (whatever a damaged page gave in place of a case); what was left behind
 // goes to `perdite`. A copy of which not one of its cases can be read is
 // refused all the same (CopiaNonLeggibile): there is nothing
-// to restore. Whether read whole or in part, every case of the copy is
-// weighed against its count of movements (PerditePerPratica), and those that
-// lack some go to `perdite` too. A Jet file is read by the reader process,
+// to restore. Whether read whole or in part, the copy's rows are weighed by
+// its ledger (PerditePerPratica): the cases that lack some by their count
+// of movements or by what the copy lost, the rows under a key no case
+// carries and the cases they may be of go to `perdite` too. A Jet file is read by the reader process,
 // which calls `continua` meanwhile (see ContaPraticheCopia).
 dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite = nullptr,
                                      const jet::Continua &continua = {});

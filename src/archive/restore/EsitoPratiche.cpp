@@ -302,10 +302,9 @@ QString riga(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
-        return QStringLiteral("%1: la copia %2 degli scaglioni (tabella %3), l'archivio la tiene com'era "
-                              "(modificata il %4, nella copia il %5)")
-            .arg(n.copia.numeroVisualizzato(), n.forse ? QStringLiteral("può averne perso") : QStringLiteral("ne ha perso"),
-                 n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
+        return QStringLiteral("%1: la copia ne ha perso degli scaglioni (tabella %2), l'archivio la tiene com'era "
+                              "(modificata il %3, nella copia il %4)")
+            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MenoScaglioni:
         return QStringLiteral("%1: nella copia %2, nell'archivio %3, e la copia ha perso degli scaglioni (tabella "
                               "%4): l'archivio la tiene com'era (modificata il %5, nella copia il %6)")

@@ -106,9 +106,6 @@ struct PraticaNonRipristinata {
     ValoreNonAccettato valore = {}; // ValoreNonAccettato
     PraticaDescritta presa = {};    // ChiaveDoppia
     QString tabella = {};           // ScaglioniPersi, MenoScaglioni: the copy's table of bands
-    // ScaglioniPersi: the copy may have lost some (its bands lie at the
-    // edge of a stretch lost, PerditaPratica::forse).
-    bool forse = false;
     // RigaDanneggiata: what of its row could not be read ("la sua chiave
     // non si legge").
     QString dettaglio = {};

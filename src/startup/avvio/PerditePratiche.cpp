@@ -76,9 +76,11 @@ QString PerditaPratica::fatto() const
     if (senzaDati && assente) {
         qint64 tutte = 0;
         const QString righe = righeDiTabelle(orfani, tutte);
-        return QStringLiteral("la copia non ha questa pratica, ma ha %1 con la sua chiave (forse cambiata da un "
-                              "guasto), che %2")
-            .arg(righe, tutte == 1 ? QStringLiteral("non è stato ripristinato") : QStringLiteral("non sono stati ripristinati"));
+        return QStringLiteral("non c'è una pratica con questo numero, ma %1 %2 la sua chiave (forse cambiata da un "
+                              "guasto): %3")
+            .arg(righe, tutte == 1 ? QStringLiteral("ha") : QStringLiteral("hanno"),
+                 tutte == 1 ? QStringLiteral("non è legato a nessuna pratica")
+                            : QStringLiteral("non sono legati a nessuna pratica"));
     }
     if (senzaDati && datiConAltraChiave) {
         const bool bande = orfani.value(QStringLiteral("Scaglioni")) + orfani.value(QStringLiteral("TassiDebitori")) > 0;

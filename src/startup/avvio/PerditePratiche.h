@@ -27,6 +27,12 @@
 //
 // The bands of a tiered case (Scaglioni) are weighed alike
 // (ScaglioniPersi), save that no count of bands vouches for a case.
+//
+// It is the ledger of the copy: every row its structures say it holds and
+// every row read is accounted for, the rows under a key no case carries
+// named with the case that key writes and with the cases they may be of
+// (RigheSenzaPratica.h), and the rows lost where nothing shows with every
+// case they may be of.
 
 #include "platform/dao/FileCheck.h"
 #include "startup/avvio/ContiMovimenti.h"

@@ -122,6 +122,39 @@ QList<Riga> righeDellaTabella(const CopiaJet &c, const QString &tabella)
     return r;
 }
 
+// Where the texts of row `r` lie in the file (its columns of variable
+// length, from the first to the end of the last), as libmdb finds them: by
+// the table of their places at the row's end, before its mask of nulls (one
+// byte a place on Jet 3, with a byte for each 256 bytes of row; two on Jet 4).
+std::pair<qint64, qint64> testiDellaRiga(const CopiaJet &c, const Riga &r)
+{
+    const auto byte = [&](qint64 dove) { return int(quint8(c.byte[dove])); };
+    const qint64 ultimo = r.fine - 1;
+    const int colonne = c.f.jet3 ? byte(r.inizio) : c.leggi16(r.inizio);
+    const int maschera = (colonne + 7) / 8;
+    if (!c.f.jet3) {
+        const int variabili = c.leggi16(ultimo - maschera - 1);
+        return {r.inizio + c.leggi16(ultimo - maschera - 3),
+                r.inizio + c.leggi16(ultimo - maschera - 3 - 2 * variabili)};
+    }
+    const int variabili = byte(ultimo - maschera);
+    int salti = int((ultimo - r.inizio) / 256);
+    const qint64 posti = ultimo - maschera - salti - 1;
+    if ((posti - r.inizio - variabili) / 256 < salti)
+        --salti;
+    int usati = 0;
+    const auto posto = [&](int i) {
+        while (usati < salti && i == byte(ultimo - maschera - usati - 1))
+            ++usati;
+        return r.inizio + byte(posti - i) + 256 * usati;
+    };
+    const qint64 primo = posto(0);
+    qint64 fine = primo;
+    for (int i = 1; i <= variabili; ++i)
+        fine = posto(i);
+    return {primo, fine};
+}
+
 class DanniJetACaso : public fixture::CopieDanneggiate
 {
   protected:
@@ -314,19 +347,30 @@ class DanniJetACaso : public fixture::CopieDanneggiate
             return QString();
         }
         case TestoAzzerato: {
-            // A run of 8 to 64 bytes zeroed from a character of the row's
-            // key, over its texts (a case's parties and description, a
-            // movement's description), as a bad sector zeroes them.
+            // A run of 8 to 64 bytes zeroed over the texts of a row (a case's
+            // key, parties and description, a movement's description), as a
+            // bad sector zeroes them: half of them from a character of its
+            // key, the others from anywhere in its texts.
             const Riga r = righe[quale(righe.size())];
+            const auto [testiDa, testiA] = testiDellaRiga(c, r);
             const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
             for (int n = 1; n <= kPratiche; ++n) {
                 const qsizetype in = riga.indexOf(c.f.nome(ChiavePratica(n, 2020, 1)));
                 if (in < 0)
                     continue;
-                const qint64 inizio = r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15);
-                const qint64 lunghezza = std::min<qint64>(8 + aCaso(57), r.fine - inizio);
+                // The key is one of the texts.
+                EXPECT_TRUE(testiDa <= r.inizio + in && r.inizio + in < testiA) << tabella.toStdString();
+                const qint64 inizio = aCaso(2) == 0 ? r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15)
+                                                    : testiDa + aCaso(std::max<qint64>(1, testiA - testiDa));
+                const qint64 lunghezza = std::min<qint64>(8 + aCaso(57), testiA - inizio);
+                if (lunghezza <= 0)
+                    return QString();
                 c.byte.replace(inizio, lunghezza, QByteArray(lunghezza, '\0'));
-                return QStringLiteral("%1 byte azzerati nella riga della pratica %2 in %3").arg(lunghezza).arg(n).arg(tabella);
+                return QStringLiteral("%1 byte azzerati dal byte %2 dei testi della riga della pratica %3 in %4")
+                    .arg(lunghezza)
+                    .arg(inizio - testiDa)
+                    .arg(n)
+                    .arg(tabella);
             }
             return QString();
         }

@@ -144,11 +144,16 @@ class RegistroCopia : public fixture::CopieDanneggiate
             scrittura.commit();
         }
         const QString copia = memoria.file(QStringLiteral("sana-%1.mdb").arg(int(v)));
-        const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
-        EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, copia, tabelle, 0, v));
-        sana.clear();
-        for (const char *t : kTabelle)
-            sana.insert(QLatin1String(t), fixture::Esporta(copia, QLatin1String(t)));
+        // Written and read once a version.
+        if (!m_sane.contains(int(v))) {
+            const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+            EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, copia, tabelle, 0, v));
+            QHash<QString, TabellaEsportata> lette;
+            for (const char *t : kTabelle)
+                lette.insert(QLatin1String(t), fixture::Esporta(copia, QLatin1String(t)));
+            m_sane.insert(int(v), lette);
+        }
+        sana = m_sane.value(int(v));
         return copia;
     }
 
@@ -234,6 +239,7 @@ class RegistroCopia : public fixture::CopieDanneggiate
     }
 
     QHash<QString, TabellaEsportata> sana;
+    QHash<int, QHash<QString, TabellaEsportata>> m_sane; // by version
     // The files of the test in memory, the archive among them.
     std::unique_ptr<fixture::SpazioInMemoria> m_memoria;
 };
@@ -268,28 +274,37 @@ TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaP
     }
 }
 
-// 64 bytes zeroed over the text part of 15/2020's row (its key, its
-// parties, its description): its number and year still write the key its
-// movements and bands carry. Into an empty archive it comes in under that
-// key with them, named; over an archive that holds it, the archive keeps
-// its own case, named, never replaced by a row read in part.
+// Zeros over the text part of 15/2020's row: 64 bytes from its key on (its
+// key, its parties, its description), or 20 bytes from its creditor on, its
+// key spared. Its number and year still write the key its movements and
+// bands carry. Into an empty archive it comes in under that key with them,
+// the texts it lost emptied, named; over an archive that holds it, the
+// archive keeps its own case, named, never replaced by a row read in part.
 TEST_F(RegistroCopia, UnaPraticaLettaInParteEntraConLaChiaveDeiSuoiMovimentiONonSostituisceQuellaDellArchivio)
 {
-    const QStringList messaggi = ripristinaDanneggiata([](CopiaJet &c) {
+    const auto azzera = [](CopiaJet &c, int da, int quanti) {
         const RigaJet r = rigaDellaPratica(c, QStringLiteral("Dati"), 15);
-        const qint64 chiave = r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(c.f.nome(ChiavePratica(15, 2020, 1)));
-        c.byte.replace(chiave, 64, QByteArray(64, '\0'));
-    });
-    for (const QString &m : messaggi)
-        EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("15/2020"))) << m.toStdString();
-    // The last restore was over the archive, of Jet 4: the archive's 15/2020
-    // as it was, under its key, with its 4 movements and its band.
-    const QString chiave = ChiavePratica(15, 2020, 1);
-    EXPECT_EQ(fixture::Conta(*dbArchivio, "Dati", "Numero = 15 AND Chiave = ?", {dao::Variant(chiave)}), 1);
-    EXPECT_EQ(fixture::Conta(*dbArchivio, "Dati", "Creditore = 'Cliente 15'"), 1);
-    EXPECT_EQ(fixture::Conta(*dbArchivio, "ScalTot", "Chiave = ?", {dao::Variant(chiave)}), kMovimenti / 2);
-    EXPECT_EQ(fixture::Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {dao::Variant(chiave)}), kBande / 2);
-    EXPECT_EQ(fixture::Conta(*dbArchivio, "Dati", "Chiave IS NULL OR Chiave = ''"), 0);
+        const qint64 chiave =
+            r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(c.f.nome(ChiavePratica(15, 2020, 1)));
+        c.byte.replace(chiave + (c.f.jet3 ? 1 : 2) * da, quanti, QByteArray(quanti, '\0'));
+    };
+    const std::pair<const char *, Danno> danni[] = {
+        {"64 bytes from its key", [&](CopiaJet &c) { azzera(c, 0, 64); }},
+        {"20 bytes from its creditor", [&](CopiaJet &c) { azzera(c, 15, 20); }},
+    };
+    for (const auto &[nome, danno] : danni) {
+        SCOPED_TRACE(nome);
+        for (const QString &m : ripristinaDanneggiata(danno))
+            EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("15/2020"))) << m.toStdString();
+        // The last restore was over the archive, of Jet 4: the archive's
+        // 15/2020 as it was, under its key, with its 4 movements and its band.
+        const QString chiave = ChiavePratica(15, 2020, 1);
+        EXPECT_EQ(fixture::Conta(*dbArchivio, "Dati", "Numero = 15 AND Chiave = ?", {dao::Variant(chiave)}), 1);
+        EXPECT_EQ(fixture::Conta(*dbArchivio, "Dati", "Creditore = 'Cliente 15'"), 1);
+        EXPECT_EQ(fixture::Conta(*dbArchivio, "ScalTot", "Chiave = ?", {dao::Variant(chiave)}), kMovimenti / 2);
+        EXPECT_EQ(fixture::Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {dao::Variant(chiave)}), kBande / 2);
+        EXPECT_EQ(fixture::Conta(*dbArchivio, "Dati", "Chiave IS NULL OR Chiave = ''"), 0);
+    }
 }
 
 // The same row into an empty archive: 15/2020 comes in under its key, with
@@ -319,25 +334,24 @@ TEST_F(RegistroCopia, UnaPraticaSenzaChiaveEntraConLaChiaveDelSuoNumero)
     }
 }
 
-// Case rows lost through another structure than their own: a flag of a
-// case's entry in its page's list (deleted, or moved to another page); Dati's
-// second page no longer in its usage map; 22/2020's entry moved inside its
-// page. Each case comes in, or is named from the movements and bands its
-// key carries.
+// Case rows lost through another structure than their own, each alone: the
+// deleted flag of 9/2020's entry in its page's list; 22/2020's entry moved
+// inside its page (a bit of its place); Dati's second page no longer in its
+// usage map; the flag of 28/2020's entry that sends it to another page. Each
+// case comes in, or is named from the movements and bands its key carries.
 TEST_F(RegistroCopia, UnaPraticaPersaPerUnAltraStrutturaSiNominaDaiSuoiMovimenti)
 {
+    const auto voce = [](CopiaJet &c, int numero, int bit) {
+        const qint64 dove = voceDellaRiga(c, rigaDellaPratica(c, QStringLiteral("Dati"), numero));
+        c.scrivi16(dove, c.leggi16(dove) ^ bit);
+    };
     const std::pair<const char *, Danno> danni[] = {
-        {"9/2020 flagged deleted, 22/2020's entry moved", [](CopiaJet &c) {
-             const qint64 cancellata = voceDellaRiga(c, rigaDellaPratica(c, QStringLiteral("Dati"), 9));
-             c.scrivi16(cancellata, c.leggi16(cancellata) | 0x8000);
-             const qint64 spostata = voceDellaRiga(c, rigaDellaPratica(c, QStringLiteral("Dati"), 22));
-             c.scrivi16(spostata, c.leggi16(spostata) ^ 0x0400);
-         }},
-        {"Dati's second page out of its map, 28/2020 flagged moved", [](CopiaJet &c) {
+        {"9/2020 flagged deleted", [&](CopiaJet &c) { voce(c, 9, 0x8000); }},
+        {"22/2020's entry moved inside its page", [&](CopiaJet &c) { voce(c, 22, 0x0400); }},
+        {"Dati's second page out of its map", [](CopiaJet &c) {
              togliDallaMappa(c, QStringLiteral("Dati"), c.pagine(QStringLiteral("Dati")).value(1).pagina);
-             const qint64 voce = voceDellaRiga(c, rigaDellaPratica(c, QStringLiteral("Dati"), 28));
-             c.scrivi16(voce, c.leggi16(voce) | 0x4000);
          }},
+        {"28/2020 flagged moved to another page", [&](CopiaJet &c) { voce(c, 28, 0x4000); }},
     };
     for (const auto &[nome, danno] : danni) {
         SCOPED_TRACE(nome);

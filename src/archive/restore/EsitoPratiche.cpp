@@ -3,6 +3,7 @@
 #include "casefile/management/elenco/ElencoPratiche.h"
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/TestoGuasto.h"
 
 #include <QLocale>
 
@@ -39,10 +40,26 @@ QString scaglioni(qint64 n)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n) + QStringLiteral(" scaglioni");
 }
 
+// A text not read whole (dao::TestoGuasto) is the other as far as it was
+// read: what a disk zeroed of it tells nothing.
 bool uguale(const QString &a, const QString &b)
 {
     const QString x = a.trimmed(), y = b.trimmed();
+    const qsizetype guastoX = x.indexOf(QChar(dao::kTestoGuasto)), guastoY = y.indexOf(QChar(dao::kTestoGuasto));
+    if (guastoX >= 0 || guastoY >= 0) {
+        const QString lettoX = guastoX >= 0 ? x.left(guastoX) : x, lettoY = guastoY >= 0 ? y.left(guastoY) : y;
+        return (guastoX >= 0 && lettoY.startsWith(lettoX, Qt::CaseInsensitive)) ||
+               (guastoY >= 0 && lettoX.startsWith(lettoY, Qt::CaseInsensitive));
+    }
     return x.isEmpty() || y.isEmpty() || x.compare(y, Qt::CaseInsensitive) == 0;
+}
+
+// A party as the messages show it: where the copy's text could not be read
+// whole, "…" in place of the rest.
+QString comeMostrata(const QString &testo)
+{
+    const qsizetype guasto = testo.indexOf(QChar(dao::kTestoGuasto));
+    return guasto < 0 ? testo.trimmed() : testo.left(guasto).trimmed() + QStringLiteral("…");
 }
 
 } // namespace
@@ -58,11 +75,11 @@ QString PraticaDescritta::descrizione() const
 {
     QStringList parti;
     if (!creditore.trimmed().isEmpty())
-        parti << QStringLiteral("creditore ") + creditore.trimmed();
+        parti << QStringLiteral("creditore ") + comeMostrata(creditore);
     if (!debitore.trimmed().isEmpty())
-        parti << QStringLiteral("debitore ") + debitore.trimmed();
+        parti << QStringLiteral("debitore ") + comeMostrata(debitore);
     if (!causale.trimmed().isEmpty())
-        parti << QStringLiteral("causale ") + causale.trimmed();
+        parti << QStringLiteral("causale ") + comeMostrata(causale);
     return parti.isEmpty() ? numeroVisualizzato()
                            : numeroVisualizzato() + QStringLiteral(" (") + parti.join(QStringLiteral(", ")) +
                                  QLatin1Char(')');
@@ -461,16 +478,16 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
                                 r.movimenti == 0 ? QString() : QStringLiteral(" e i suoi movimenti"));
     const QString titoloRiprese = QStringLiteral("Ripristinate con il numero della loro chiave");
     // A case whose key a disk zeroed, come in under its number's key with
-    // the rows that carry it: its row was read in part. (One whose key a
-    // disk only changed comes in whole, and is not named.)
+    // the rows that carry it: its row was read in part (its other texts the
+    // zeros reached are named as emptied). One whose key a disk only changed
+    // comes in whole, and is not named.
     QStringList chiavi;
     for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
         const RigaDellaCopia &r = elenchi.righe[k];
         if (!RigaLettaInParte(r, k) || !(elenchi.daAggiungere.contains(k) || elenchi.daSostituire.contains(k)))
             continue;
         chiavi << QStringLiteral("%1: nella copia la sua chiave non si leggeva; è stata ripristinata con la chiave del "
-                                 "suo numero%2: la sua riga era danneggiata anche altrove, controllarne le parti e la "
-                                 "causale")
+                                 "suo numero%2")
                       .arg(elenchi.numeri.value(k, k), r.letti > 0 ? QStringLiteral(" e i suoi movimenti") : QString());
     }
     const QString titoloChiavi = QStringLiteral("Ripristinate con la chiave del loro numero");

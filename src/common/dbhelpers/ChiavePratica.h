@@ -25,8 +25,9 @@ struct NumeroPratica {
 std::optional<NumeroPratica> NumeroDellaChiave(const QString &chiave);
 
 // A key that cannot be read: empty, or holding what no text the program
-// writes holds (a character below the blank, where a disk zeroed it). It
-// stands for no case; its row is known by its number.
+// writes holds (a character below the blank: the mark of a text the reader
+// of a copy could not read whole, dao::kTestoGuasto, where a disk zeroed
+// it). It stands for no case; its row is known by its number.
 bool ChiaveIlleggibile(const QString &chiave);
 
 // A row of Dati as the rule of the keys reads it.

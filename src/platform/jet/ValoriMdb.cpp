@@ -1,7 +1,10 @@
 #include "platform/jet/ValoriMdb.h"
 #include "platform/jet/TipiColonne.h"
 
+#include "platform/dao/TestoGuasto.h"
+
 #include <algorithm>
+#include <cstring>
 
 using dao::JetType;
 using dao::Variant;
@@ -67,7 +70,31 @@ qint64 intero64(const unsigned char *p)
     return qint64(v);
 }
 
-QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
+// Where the bytes of a text hold zeros no writer writes there, as a run of
+// zeros a disk left over a row leaves them: how many bytes come before them,
+// or -1. A text of Jet 3 is one byte a character, none of them 0. One of
+// Jet 4 is two bytes a character, none of them U+0000; or, behind the bytes
+// FF FE, one byte a character, where a 0 switches between one and two bytes:
+// two in a row, or one at the end, switch for nothing.
+int primoZeroGuasto(const unsigned char *p, int n, bool jet3)
+{
+    if (jet3) {
+        const auto *zero = static_cast<const unsigned char *>(std::memchr(p, 0, size_t(n)));
+        return zero ? int(zero - p) : -1;
+    }
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        for (int i = 2; i < n; ++i)
+            if (p[i] == 0 && (i + 1 == n || p[i + 1] == 0))
+                return i;
+        return -1;
+    }
+    for (int i = 0; i + 1 < n; i += 2)
+        if (p[i] == 0 && p[i + 1] == 0)
+            return i;
+    return -1;
+}
+
+QString converti(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
 {
     if (lunghezza <= 0)
         return QStringLiteral("");
@@ -75,6 +102,20 @@ QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
     const QString r = s ? QString::fromUtf8(s) : QStringLiteral("");
     g_free(s);
     return r;
+}
+
+// A text field. libmdb converts it to a C string, which ends at the first
+// U+0000 and drops the 0s of a compressed text: a text a disk zeroed in part
+// would read as a shorter one, a key as another's, and nothing would tell.
+// Such a text is read up to its zeros and marked (dao::kTestoGuasto).
+QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
+{
+    if (tipo == kTesto && lunghezza > 0) {
+        const int sano = primoZeroGuasto(mdb->pg_buf + inizio, lunghezza, mdb->f->jet_version == MDB_VER_JET3);
+        if (sano >= 0)
+            return converti(mdb, inizio, tipo, sano) + QChar(dao::kTestoGuasto);
+    }
+    return converti(mdb, inizio, tipo, lunghezza);
 }
 
 // The long-value pages of a memo must lie inside the file: libmdb reads a
@@ -116,6 +157,13 @@ QString memo(FileMdb &file, const MdbField &f, const QString &tabella)
     MdbHandle *mdb = file.mdb.get();
     if (f.siz < 12)
         return testo(mdb, f.start, kMemo, f.siz);
+    // A head of zeros names no text, and a text in the row holds no zeros
+    // but where a disk left them: a note not read whole (see testo).
+    const quint32 testa = quint32(mdb_get_int32(mdb->pg_buf, f.start));
+    if (testa == 0 || ((testa & 0x80000000u) &&
+                       primoZeroGuasto(mdb->pg_buf + f.start + 12, std::min(int(testa & 0x3FFFFFFFu), f.siz - 12),
+                                       mdb->f->jet_version == MDB_VER_JET3) >= 0))
+        return QString(QChar(dao::kTestoGuasto));
     controllaNota(file, f, tabella);
     const quint64 lunghezza = std::max<quint64>(mdb_get_int32(mdb->pg_buf, f.start) & 0x3FFFFFFFu, quint64(f.siz));
     // A note longer than the file is a damaged head: it would only ask for

@@ -59,6 +59,37 @@ bool campo(const MdbColumn *c, bool jet3, dao::FieldDef &f)
     }
 }
 
+int PrimoZeroGuasto(const unsigned char *p, int n, bool jet3)
+{
+    if (jet3) {
+        const auto *zero = static_cast<const unsigned char *>(std::memchr(p, 0, size_t(n)));
+        return zero ? int(zero - p) : -1;
+    }
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        // Walked as libmdb walks it: a 0 where a character begins switches.
+        bool compresso = true, scambio = false;
+        for (int i = 2; i < n;) {
+            if (p[i] == 0) {
+                if (scambio)
+                    return i - 1;
+                if (i + 1 == n)
+                    return i;
+                compresso = !compresso;
+                scambio = true;
+                ++i;
+                continue;
+            }
+            scambio = false;
+            i += compresso ? 1 : 2;
+        }
+        return -1;
+    }
+    for (int i = 0; i + 1 < n; i += 2)
+        if (p[i] == 0 && p[i + 1] == 0)
+            return i;
+    return -1;
+}
+
 namespace
 {
 
@@ -68,30 +99,6 @@ qint64 intero64(const unsigned char *p)
     for (int i = 7; i >= 0; --i)
         v = (v << 8) | p[i];
     return qint64(v);
-}
-
-// Where the bytes of a text hold zeros no writer writes there, as a run of
-// zeros a disk left over a row leaves them: how many bytes come before them,
-// or -1. A text of Jet 3 is one byte a character, none of them 0. One of
-// Jet 4 is two bytes a character, none of them U+0000; or, behind the bytes
-// FF FE, one byte a character, where a 0 switches between one and two bytes:
-// two in a row, or one at the end, switch for nothing.
-int primoZeroGuasto(const unsigned char *p, int n, bool jet3)
-{
-    if (jet3) {
-        const auto *zero = static_cast<const unsigned char *>(std::memchr(p, 0, size_t(n)));
-        return zero ? int(zero - p) : -1;
-    }
-    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        for (int i = 2; i < n; ++i)
-            if (p[i] == 0 && (i + 1 == n || p[i + 1] == 0))
-                return i;
-        return -1;
-    }
-    for (int i = 0; i + 1 < n; i += 2)
-        if (p[i] == 0 && p[i + 1] == 0)
-            return i;
-    return -1;
 }
 
 QString converti(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
@@ -111,7 +118,7 @@ QString converti(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
 QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
 {
     if (tipo == kTesto && lunghezza > 0) {
-        const int sano = primoZeroGuasto(mdb->pg_buf + inizio, lunghezza, mdb->f->jet_version == MDB_VER_JET3);
+        const int sano = PrimoZeroGuasto(mdb->pg_buf + inizio, lunghezza, mdb->f->jet_version == MDB_VER_JET3);
         if (sano >= 0)
             return converti(mdb, inizio, tipo, sano) + QChar(dao::kTestoGuasto);
     }
@@ -161,7 +168,7 @@ QString memo(FileMdb &file, const MdbField &f, const QString &tabella)
     // but where a disk left them: a note not read whole (see testo).
     const quint32 testa = quint32(mdb_get_int32(mdb->pg_buf, f.start));
     if (testa == 0 || ((testa & 0x80000000u) &&
-                       primoZeroGuasto(mdb->pg_buf + f.start + 12, std::min(int(testa & 0x3FFFFFFFu), f.siz - 12),
+                       PrimoZeroGuasto(mdb->pg_buf + f.start + 12, std::min(int(testa & 0x3FFFFFFFu), f.siz - 12),
                                        mdb->f->jet_version == MDB_VER_JET3) >= 0))
         return QString(QChar(dao::kTestoGuasto));
     controllaNota(file, f, tabella);

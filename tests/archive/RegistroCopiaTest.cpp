@@ -223,7 +223,11 @@ class RegistroCopia : public fixture::CopieDanneggiate
                 const QString messaggio = ripristina(file);
                 const Giudizio g = fixture::Giudica(*dbArchivio, sana, prima, messaggio);
                 EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-                EXPECT_FALSE(messaggio.contains(QStringLiteral("non è stato eseguito"))) << messaggio.toStdString();
+                // Never refused: a copy not restored is one the archive kept
+                // every case of, each named (the judge weighs them).
+                EXPECT_FALSE(messaggio.contains(QStringLiteral("non è stato eseguito")) &&
+                             !messaggio.contains(QStringLiteral("nessuna pratica della copia è stata ripristinata")))
+                    << messaggio.toStdString();
                 EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n--- "
                                        << messaggio.toStdString();
                 messaggi << messaggio;
@@ -360,8 +364,9 @@ TEST_F(RegistroCopia, UnaPraticaPersaPerUnAltraStrutturaSiNominaDaiSuoiMovimenti
 }
 
 // The bands of a page lost with it: Scaglioni's second page out of its
-// usage map, or its head zeroed. Every case whose bands it may have held is
-// named, on a line of its own.
+// usage map, or its head zeroed; or of the whole table, left out for a
+// column its definition misplaced. Every case whose bands it may have held
+// is named, on a line of its own.
 TEST_F(RegistroCopia, GliScaglioniPersiConUnaPaginaNominanoLePraticheCuiPossonoEssere)
 {
     const std::pair<const char *, Danno> danni[] = {
@@ -371,6 +376,12 @@ TEST_F(RegistroCopia, GliScaglioniPersiConUnaPaginaNominanoLePraticheCuiPossonoE
         {"Scaglioni's second page's head zeroed", [](CopiaJet &c) {
              const qint64 pagina = c.pagine(QStringLiteral("Scaglioni")).value(1).pagina;
              c.byte.replace(pagina * c.f.dimensione, c.f.contoPagina + 2, QByteArray(c.f.contoPagina + 2, '\0'));
+         }},
+        // The place of Tasso among the fixed columns moved by one bit: no row
+        // of the table can be read, and every case lost its bands.
+        {"Scaglioni.Tasso's place moved", [](CopiaJet &c) {
+             const qint64 voce = c.voce(QStringLiteral("Scaglioni"), QStringLiteral("Tasso"));
+             c.scrivi16(voce + c.f.fisso, c.leggi16(voce + c.f.fisso) ^ 0x0001);
          }},
     };
     for (const auto &[nome, danno] : danni) {

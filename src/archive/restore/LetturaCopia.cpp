@@ -298,21 +298,66 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
         const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella), tipiQui);
         if (!perdite || eDati(tabella))
             throw CopiaNonLeggibile(frase);
-        if (eScalTot(tabella) && db.hasTable(QStringLiteral("Dati"))) {
-            QList<PerditaPratica> pratiche;
+        // Every case whose rows the table held is named with them (under its
+        // key, or the key its number makes, which it may come in under); of
+        // the bands, which carry no count, where some lay under a key no
+        // case carries, every other case may have lost them too.
+        if (db.hasTable(QStringLiteral("Dati")) && EsisteCampo(db, tabella, QStringLiteral("Chiave"))) {
+            QSet<QString> casi;      // folded
+            QStringList chiaviDati;  // as the rows carry them
+            {
+                const bool conNumero = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Anno")) &&
+                                       EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Numero")) &&
+                                       EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("ProgressivoPratica"));
+                auto rs = db.OpenRecordset(conNumero ? QStringLiteral("SELECT Chiave, Anno, Numero, ProgressivoPratica FROM Dati")
+                                                     : QStringLiteral("SELECT Chiave FROM Dati"),
+                                           dao::RecordsetType::Snapshot);
+                for (; !rs->eof(); rs->MoveNext()) {
+                    const QString chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
+                    chiaviDati << chiave;
+                    casi.insert(chiave.trimmed().toCaseFolded());
+                    if (!conNumero)
+                        continue;
+                    try {
+                        casi.insert(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("Numero")))),
+                                                  qint16(dao::nzLong(rs->Fields(QStringLiteral("Anno")))),
+                                                  qint16(dao::nzLong(rs->Fields(QStringLiteral("ProgressivoPratica")))))
+                                        .toCaseFolded());
+                    } catch (const DaoError &) {
+                        // A number that is no number makes no key.
+                    }
+                }
+            }
+            QSet<QString> conRighe;
+            bool senzaPratica = false;
             auto rs = db.OpenRecordset(
-                QStringLiteral("SELECT M.Chiave AS K, Count(*) AS N FROM ScalTot AS M "
-                               "WHERE EXISTS (SELECT * FROM Dati AS D WHERE D.Chiave = M.Chiave) "
-                               "GROUP BY M.Chiave ORDER BY M.Chiave"),
+                QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM [%1] GROUP BY Chiave ORDER BY Chiave").arg(tabella),
                 dao::RecordsetType::Snapshot);
             for (; !rs->eof(); rs->MoveNext()) {
+                const QString chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+                if (chiave.trimmed().isEmpty() || !casi.contains(chiave.trimmed().toCaseFolded())) {
+                    senzaPratica = true;
+                    continue;
+                }
                 PerditaPratica p;
-                p.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+                p.chiave = chiave;
                 p.mancanti = dao::nzLong(rs->Fields(QStringLiteral("N")));
-                pratiche << p;
+                p.tabella = tabella;
+                conRighe.insert(chiave.trimmed().toCaseFolded());
+                perdite->pratiche << p;
             }
             rs.reset();
-            perdite->pratiche = pratiche;
+            if (senzaPratica && !eScalTot(tabella))
+                for (const QString &chiave : std::as_const(chiaviDati)) {
+                    if (chiave.trimmed().isEmpty() || conRighe.contains(chiave.trimmed().toCaseFolded()))
+                        continue;
+                    conRighe.insert(chiave.trimmed().toCaseFolded());
+                    PerditaPratica p;
+                    p.chiave = chiave;
+                    p.tabella = tabella;
+                    p.forse = true;
+                    perdite->pratiche << p;
+                }
         }
         db.Execute(QStringLiteral("DELETE * FROM [%1]").arg(tabella), true);
         perdite->tabelle << frase;

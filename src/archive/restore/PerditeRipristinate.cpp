@@ -43,17 +43,33 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
         entrate.insert(k, QString());
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
         entrate.insert(r.copia.chiave, r.numeroVisualizzato());
+    // The key each row taken under a new key carried in the copy: the bands
+    // the copy lost, or may have lost, of the case under that key are the
+    // case's as it came in. (Its movements are weighed under the key it came
+    // in under, below: it took those that carry it.)
+    QHash<QString, QString> comeLetta; // the key the row carried -> the key it came in under
+    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it)
+        if (it->nuovaChiave && !it->chiave.isEmpty())
+            comeLetta.insert(it->chiave, it.key());
     QSet<QString> nominate;
+    QSet<QString> dette; // table and key of the lines said: one a case and table
     for (const PerditaPratica &p : perdite.pratiche) {
         // A case whose row carried another key came in under its own: its
         // row was read.
         // A case whose row carried another key and that the archive kept is
         // named with its row already.
         if (p.senzaDati && !entrate.contains(p.chiave) &&
-            !(p.datiConAltraChiave && elenchi.numeri.contains(p.chiave)))
+            !(p.datiConAltraChiave && elenchi.numeri.contains(p.chiave))) {
             righe << p.testo();
-        else if (!p.senzaDati && entrate.contains(p.chiave))
-            righe << p.testo(entrate.value(p.chiave));
+        } else if (!p.senzaDati) {
+            const QString k = entrate.contains(p.chiave) || p.movimenti() ? p.chiave : comeLetta.value(p.chiave);
+            const QString detta = p.tabella.toCaseFolded() + QLatin1Char('|') + k;
+            if (entrate.contains(k) && !dette.contains(detta)) {
+                righe << p.testo(entrate.value(k).isEmpty() ? NumeroDaChiave(k) : entrate.value(k));
+                dette.insert(detta);
+                nominate.insert(k);
+            }
+        }
         nominate.insert(p.chiave);
     }
     // The rows taken under a new key, which the reader of the copy knew

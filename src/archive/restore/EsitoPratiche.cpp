@@ -490,6 +490,20 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
                                  "suo numero%2")
                       .arg(elenchi.numeri.value(k, k), r.letti > 0 ? QStringLiteral(" e i suoi movimenti") : QString());
     }
+    // A case whose key was another number's, where no movement tells which
+    // of the two a disk changed: it came in by its number, and the case its
+    // key writes is named beside it.
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
+        if (!ChiaveAltruiSenzaMovimenti(r) ||
+            !(elenchi.daAggiungere.contains(k) || elenchi.daSostituire.contains(k)))
+            continue;
+        const std::optional<NumeroPratica> n = NumeroDellaChiave(r.chiave);
+        chiavi << QStringLiteral("%1: nella copia la sua chiave era quella della pratica %2, e nessun movimento dice "
+                                 "quale dei due numeri sia quello giusto; è stata ripristinata con la chiave del suo "
+                                 "numero")
+                      .arg(elenchi.numeri.value(k, k), NumeroPraticaVisualizzato(n->numero, n->anno, n->progressivo));
+    }
     const QString titoloChiavi = QStringLiteral("Ripristinate con la chiave del loro numero");
 
     Parti p;
@@ -591,9 +605,11 @@ bool NullaDaRipristinare(const ElenchiPratiche &elenchi)
 
 bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi)
 {
+    // A row read in part, or taken by its number where nothing told its
+    // key was the one changed: the copy did not say what the case is.
     const auto lettaInParte = [&](const QString &k) {
         const auto r = elenchi.righe.constFind(k);
-        return r != elenchi.righe.constEnd() && RigaLettaInParte(*r, k);
+        return r != elenchi.righe.constEnd() && (RigaLettaInParte(*r, k) || ChiaveAltruiSenzaMovimenti(*r));
     };
     return !danni.isEmpty() || !perditePratiche.isEmpty() ||
            std::any_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
@@ -650,6 +666,12 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
          riepilogo ? p.riassunto : p.breve,
          // Undone whole, the restore took no reference figure either.
          annullato ? QString() : riferimenti, riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
+}
+
+bool ChiaveAltruiSenzaMovimenti(const RigaDellaCopia &riga)
+{
+    return riga.nuovaChiave && !riga.numeroDellaChiave && NumeroDellaChiave(riga.chiave) && riga.letti == 0 &&
+           riga.sottoLaSuaChiave == 0;
 }
 
 bool RigaLettaInParte(const RigaDellaCopia &riga, const QString &chiave)

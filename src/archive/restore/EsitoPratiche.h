@@ -186,6 +186,13 @@ struct ElenchiPratiche {
 // never replaces the archive's case.
 bool RigaLettaInParte(const RigaDellaCopia &riga, const QString &chiave);
 
+// Whether the copy's row `riga`, taken under its number's key, carried the
+// key of another number, where no movement carries either key: which of the
+// two a disk changed the copy does not say (RegolaChiavi takes the key as
+// changed). Such a case comes in by its number, named with the case its key
+// writes.
+bool ChiaveAltruiSenzaMovimenti(const RigaDellaCopia &riga);
+
 // The keys of `righe` in their order: what is said and done of them does not
 // hang on the order a hash keeps, which each session of the program draws anew.
 QStringList ChiaviInOrdine(const QHash<QString, RigaDellaCopia> &righe);

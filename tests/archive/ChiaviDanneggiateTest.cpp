@@ -255,7 +255,8 @@ TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnaPraticaPersaNonNePrendeIM
         const QStringList caselle = ripristinaDallaRicerca(base);
         ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(caselle[0].contains(QStringLiteral("5/2020: nella copia la sua chiave non è quella del suo "
-                                                       "numero, e la copia non dice quali movimenti siano suoi")))
+                                                       "numero (è quella della pratica 3/2020), e la copia non dice "
+                                                       "quali movimenti siano suoi")))
             << caselle[0].toStdString();
         EXPECT_EQ(Conta(*dbArchivio, "Dati", "Creditore = 'Creditore della 3'"),
                   c.archivio == Archivio::Vuoto ? 0 : 1);
@@ -283,6 +284,41 @@ TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnaPraticaPersaNonNePrendeIM
         EXPECT_EQ(Conta(*db, "Dati", "Numero = 5 AND Chiave = ?", {Variant(ChiavePratica(3, 2020, 1))}), 1);
         EXPECT_EQ(Conta(*db, "Dati", "Chiave = ?", {Variant(ChiavePratica(5, 2020, 1))}), 0);
         db->close();
+    }
+}
+
+// The year of 3/2020, a case without movements, turned into 2021 by one
+// bit: its key 000000320200001 and the key of 3/2021 are one digit apart, as
+// a turned bit of the key's text would leave them too, and no movement tells
+// which of the two changed. The case comes in by its number, 3/2021, named
+// with the case its key writes, and the restore is done in part; over the
+// archive, its 3/2020 stays as it was.
+TEST_F(ChiaviDanneggiate, UnAnnoCambiatoSenzaMovimentiNominaLaPraticaDellaChiave)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Chiave = ?"), {Variant(ChiavePratica(3, 2020, 1))});
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Movimenti = 0 WHERE Numero = 3"));
+        const QString base = dir.file(QStringLiteral("anno-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia, 3, QStringLiteral("Anno"), Variant::integer(2021));
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+            << caselle[0].toStdString();
+        EXPECT_TRUE(caselle[0].contains(QStringLiteral(
+            "\n- 3/2021: nella copia la sua chiave era quella della pratica 3/2020, e nessun movimento dice quale dei "
+            "due numeri sia quello giusto; è stata ripristinata con la chiave del suo numero")))
+            << caselle[0].toStdString();
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 3 AND Anno = 2021 AND Chiave = ? AND Creditore = 'Creditore della 3'",
+                        {Variant(ChiavePratica(3, 2021, 1))}),
+                  1);
+        EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {Variant(ChiavePratica(3, 2020, 1))}),
+                  c.archivio == Archivio::Vuoto ? 0 : kMovimenti);
+        svuotaArchivio();
     }
 }
 

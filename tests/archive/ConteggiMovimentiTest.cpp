@@ -131,11 +131,17 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
         long letti;    // its movements in the copy
         QString danno; // what the copy's tables lack, as the question and the message say it
         int presa = 0; // the case that holds the short one's movements, beyond its own count
+        QString altrui = {}; // what the short one's line says of a movement under a key of no case
     } casi[] = {
         {"Jet, the movements' table counts one row more than its pages hold", Copia::JetContoAlzato, 15, 11,
          QStringLiteral(
              "la tabella ScalTot è danneggiata: ne conta 240 righe, ma le sue pagine ne hanno 239")},
-        {"Jet, one movement's key garbled", Copia::JetChiaveGuasta, 12, 11, QString()},
+        // The movement under a key of no case is named with its table, and
+        // with the case it lies beside.
+        {"Jet, one movement's key garbled", Copia::JetChiaveGuasta, 12, 11,
+         QStringLiteral("la tabella ScalTot è danneggiata: un movimento ha la chiave di nessuna pratica della "
+                        "copia, e non si può ripristinare"),
+         0, QStringLiteral("; può essere suo anche il movimento con una chiave guasta")},
         {"ours, two movements of 4/2024 under the key of 5/2024", Copia::NostraChiaviScambiate, 4, 10,
          QString(), 5},
     };
@@ -206,6 +212,7 @@ TEST_F(ConteggiMovimenti, OgniPraticaConMenoMovimentiDelSuoContoENominata)
                                   QStringLiteral("\n- pratica %1/2024: recuperati %2 movimenti su 12")
                                       .arg(c.corta)
                                       .arg(c.letti) +
+                                  c.altrui +
                                   // The case that took them holds more than it counts: named, with
                                   // the one short of as many (every case has the same dates).
                                   (c.presa ? QStringLiteral("\n- pratica %1/2024: ha 14 movimenti, ma ne conta 12: "

@@ -129,18 +129,20 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
              {"flipped up past the lost page", 8, 2054, danneggiato(8, "2.054"), danneggiato(8, "2.054"),
               kMovimenti, kMovimenti},
              // 6 with bit 3 turned: eight more than it holds, which the lost
-             // page could have held. The archive keeps its own.
+             // page could have held. The archive keeps its own; into an
+             // empty archive the case counts the movements it came in with.
              {"flipped up within the lost page", 9, 14,
               QStringLiteral("- pratica 9/2020: recuperati 6 movimenti, altri non si sono potuti leggere"),
               QStringLiteral(
                   "- 9/2020: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
                   "%1, nella copia il %2)")
                   .arg(fixture::data(kNellArchivio.addDays(9)), fixture::data(kNellaCopia.addDays(9))),
-              14, kMovimenti},
+              kMovimenti, kMovimenti},
              // A case without a count says nothing of itself: it is not
-             // named. (Beside the others above it would leave what a case
-             // may have lost to case 10 unbounded.)
-             {"flipped to 0, no count kept", 11, 0, QString(), QString(), 0, 0},
+             // named, and counts the movements it came in with. (Beside the
+             // others above it would leave what a case may have lost to
+             // case 10 unbounded.)
+             {"flipped to 0, no count kept", 11, 0, QString(), QString(), kMovimenti, kMovimenti},
          }},
     };
     auto windows = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));

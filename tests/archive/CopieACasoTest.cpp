@@ -206,7 +206,9 @@ class CopieACaso : public fixture::CopieDanneggiate
     {
         for (const QString &riga : messaggio.split(QRegularExpression(QStringLiteral("[\\r\\n]"))))
             if (nomina(riga, numero) && !riga.contains(QStringLiteral("possono essere tra le righe")) &&
-                !riga.contains(QStringLiteral("può averne perso")))
+                !riga.contains(QStringLiteral("può averne tra le righe")) &&
+                !riga.contains(QStringLiteral("può essere suo anche")) &&
+                !riga.contains(QStringLiteral("possono essere suoi anche")))
                 return true;
         return false;
     }

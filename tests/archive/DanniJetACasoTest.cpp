@@ -4,20 +4,26 @@
 // flag, its length, its place among the fixed columns, its number among the
 // variable ones, its bit in the mask of nulls; in the pages a page's count
 // of rows, a row's place in its page's list, a case's key, number, year or
-// count of movements, a whole page lost; at the edges as often as between
-// them (the first and the last column, page and row of a table). Each copy,
-// Jet 3 or Jet 4, is restored as the restore window restores it, into an
-// empty archive or over one holding the same cases in an earlier state, and
-// judged against the direct read (mdb-export) of the sound copy:
+// count of movements, a whole page lost, a key changed so that it stays a
+// key of digits, a run of bytes zeroed over a row's text part; at the edges
+// as often as between them (the first and the last column, page and row of
+// a table). Each copy, Jet 3 or Jet 4, is restored as the restore window
+// restores it, into an empty archive or over one holding the same cases in
+// an earlier state, and judged case by case against the direct read
+// (mdb-export) of the sound copy (GiudiceRipristino.h):
+// - a case short of a row, or a row under no case's key, fails whatever the
+//   message says, unless the case is named on a line of its own;
 // - every value that comes in is one the sound copy holds in that case,
 //   unless the closing message names the case or the field;
-// - no case of the copy is left out unnamed;
 // - "con successo" only when every case came in as the sound copy holds it;
 // - no error box, no bare engine message.
+// CI runs a few dozen copies from the kept seed; VESTRO_DANNI_JET_CORSE and
+// VESTRO_DANNI_JET_SEME run as many as wanted from another seed, and
+// VESTRO_DANNI_JET_SOLA restores only the copy of that run, saying all it said.
 // The search reads a copy by the same road as the restore, and is left out:
 // each run is one read of the copy and one merge.
 
-#include "FixtureDefinizioneJet.h"
+#include "GiudiceRipristino.h"
 
 #include "archive/restore/Ripristino.h"
 #include "common/core/LimitiCampi.h"
@@ -39,7 +45,7 @@ namespace
 constexpr int kPratiche = 12;
 constexpr int kMovimenti = 4;
 constexpr int kCorse = 60;
-constexpr quint32 kSeme = 8031;
+constexpr quint32 kSeme = 9107;
 
 // The tables whose values are judged; the definitions of the other two a
 // restore reads are damaged as well.
@@ -62,6 +68,8 @@ enum Danno {
     PaginaPersa,
     Segno,
     ChiaveBanda,
+    ChiaveCifra,
+    TestoAzzerato,
     kDanni
 };
 
@@ -78,7 +86,10 @@ const char *const kNomiDanni[] = {"tipo",
                                   "anno",
                                   "movimenti",
                                   "pagina persa",
-                                  "segno"};
+                                  "segno",
+                                  "chiave di uno scaglione",
+                                  "chiave con una cifra cambiata",
+                                  "testo azzerato"};
 
 // A row of a data page of the sound copy: where it lies.
 struct Riga {
@@ -111,22 +122,37 @@ QList<Riga> righeDellaTabella(const CopiaJet &c, const QString &tabella)
     return r;
 }
 
-// The rows of a table of the archive: every value as Normale writes it, the
-// texts as they are.
-QList<QHash<QString, QString>> righeArchivio(dao::Database &db, const QString &tabella)
+// Where the texts of row `r` lie in the file (its columns of variable
+// length, from the first to the end of the last), as libmdb finds them: by
+// the table of their places at the row's end, before its mask of nulls (one
+// byte a place on Jet 3, with a byte for each 256 bytes of row; two on Jet 4).
+std::pair<qint64, qint64> testiDellaRiga(const CopiaJet &c, const Riga &r)
 {
-    QList<QHash<QString, QString>> righe;
-    const dao::TableDef def = db.tableDef(tabella);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(tabella), dao::RecordsetType::Snapshot);
-    for (; !rs->eof(); rs->MoveNext()) {
-        QHash<QString, QString> r;
-        for (const dao::FieldDef &f : def.fields) {
-            const dao::Variant v = rs->Fields(f.name);
-            r.insert(f.name, v.type() == dao::VarType::Text ? v.toString() : Normale(v));
-        }
-        righe << r;
+    const auto byte = [&](qint64 dove) { return int(quint8(c.byte[dove])); };
+    const qint64 ultimo = r.fine - 1;
+    const int colonne = c.f.jet3 ? byte(r.inizio) : c.leggi16(r.inizio);
+    const int maschera = (colonne + 7) / 8;
+    if (!c.f.jet3) {
+        const int variabili = c.leggi16(ultimo - maschera - 1);
+        return {r.inizio + c.leggi16(ultimo - maschera - 3),
+                r.inizio + c.leggi16(ultimo - maschera - 3 - 2 * variabili)};
     }
-    return righe;
+    const int variabili = byte(ultimo - maschera);
+    int salti = int((ultimo - r.inizio) / 256);
+    const qint64 posti = ultimo - maschera - salti - 1;
+    if ((posti - r.inizio - variabili) / 256 < salti)
+        --salti;
+    int usati = 0;
+    const auto posto = [&](int i) {
+        while (usati < salti && i == byte(ultimo - maschera - usati - 1))
+            ++usati;
+        return r.inizio + byte(posti - i) + 256 * usati;
+    };
+    const qint64 primo = posto(0);
+    qint64 fine = primo;
+    for (int i = 1; i <= variabili; ++i)
+        fine = posto(i);
+    return {primo, fine};
 }
 
 class DanniJetACaso : public fixture::CopieDanneggiate
@@ -287,6 +313,67 @@ class DanniJetACaso : public fixture::CopieDanneggiate
             c.byte.replace(p.pagina * c.f.dimensione, c.f.dimensione, QByteArray(c.f.dimensione, '\0'));
             return QStringLiteral("pagina %1 di %2 persa").arg(p.pagina).arg(tabella);
         }
+        case ChiaveCifra: {
+            // One bit of a character of a case's, a movement's or a band's
+            // key that leaves it a digit (3/2020 read 3/2021, 2020 read
+            // 2000): a key the program could have written. A band's key
+            // turned into another case's of the copy is left out: that copy
+            // is a sound copy of other bands, and nothing in it tells.
+            const Riga r = righe[quale(righe.size())];
+            const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
+            for (int n = 1; n <= kPratiche; ++n) {
+                const QString chiave = ChiavePratica(n, 2020, 1);
+                const qsizetype in = riga.indexOf(c.f.nome(chiave));
+                if (in < 0)
+                    continue;
+                for (int prova = 0; prova < 16; ++prova) {
+                    const int lettera = aCaso(15), bit = aCaso(4);
+                    const int cifra = (chiave[lettera].unicode() - '0') ^ (1 << bit);
+                    if (cifra > 9)
+                        continue;
+                    QString nuova = chiave;
+                    nuova[lettera] = QChar('0' + cifra);
+                    bool altra = false;
+                    for (int k = 1; k <= kPratiche; ++k)
+                        altra = altra || nuova == ChiavePratica(k, 2020, 1);
+                    if (altra && tabella == QLatin1String("Scaglioni"))
+                        continue;
+                    const qint64 dove = r.inizio + in + (c.f.jet3 ? 1 : 2) * lettera;
+                    c.byte[dove] = char(c.byte[dove] ^ (1 << bit));
+                    return QStringLiteral("chiave della pratica %1 in %2 letta %3").arg(n).arg(tabella, nuova);
+                }
+                return QString();
+            }
+            return QString();
+        }
+        case TestoAzzerato: {
+            // A run of 8 to 64 bytes zeroed over the texts of a row (a case's
+            // key, parties and description, a movement's description), as a
+            // bad sector zeroes them: half of them from a character of its
+            // key, the others from anywhere in its texts.
+            const Riga r = righe[quale(righe.size())];
+            const auto [testiDa, testiA] = testiDellaRiga(c, r);
+            const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
+            for (int n = 1; n <= kPratiche; ++n) {
+                const qsizetype in = riga.indexOf(c.f.nome(ChiavePratica(n, 2020, 1)));
+                if (in < 0)
+                    continue;
+                // The key is one of the texts.
+                EXPECT_TRUE(testiDa <= r.inizio + in && r.inizio + in < testiA) << tabella.toStdString();
+                const qint64 inizio = aCaso(2) == 0 ? r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15)
+                                                    : testiDa + aCaso(std::max<qint64>(1, testiA - testiDa));
+                const qint64 lunghezza = std::min<qint64>(8 + aCaso(57), testiA - inizio);
+                if (lunghezza <= 0)
+                    return QString();
+                c.byte.replace(inizio, lunghezza, QByteArray(lunghezza, '\0'));
+                return QStringLiteral("%1 byte azzerati dal byte %2 dei testi della riga della pratica %3 in %4")
+                    .arg(lunghezza)
+                    .arg(inizio - testiDa)
+                    .arg(n)
+                    .arg(tabella);
+            }
+            return QString();
+        }
         }
         return QString();
     }
@@ -351,49 +438,28 @@ QStringList praticheIntere(const QString &file, const CopiaSana &s)
     return intere;
 }
 
-// A count of movements of 0 is the program's own "no count kept" (an
-// earlier release kept none): a count a bit turned to 0 says nothing
-// wrong of the case, and no restore can tell it from such a copy.
-bool senzaConto(const QString &campo, const QHash<QString, QString> &riga)
-{
-    return campo == QLatin1String("Movimenti") && Normale(riga.value(campo)) == Normale(QStringLiteral("0"));
-}
-
-// Whether a line of `messaggio` names field `campo` of `tabella`.
-bool campoNominato(const QString &messaggio, const QString &tabella, const QString &campo)
-{
-    const QRegularExpression nome(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(campo)));
-    for (const QString &riga : messaggio.split(QLatin1Char('\n')))
-        if (riga.contains(QStringLiteral("tabella ") + tabella) && riga.contains(nome))
-            return true;
-    return false;
-}
-
-// Whether `messaggio` says the table lost rows it cannot name one by one.
-bool righePerse(const QString &messaggio, const QString &tabella)
-{
-    for (const QString &riga : messaggio.split(QLatin1Char('\n')))
-        if (riga.contains(QStringLiteral("tabella %1 è danneggiata").arg(tabella)) &&
-            (riga.contains(QStringLiteral("non si possono leggere")) || riga.contains(QStringLiteral("non si può leggere")) ||
-             riga.contains(QStringLiteral("nessuna"))))
-            return true;
-    return false;
-}
-
 } // namespace
 
 TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
 {
     QElapsedTimer tempo;
     tempo.start();
+    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_JET_CORSE")
+                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_JET_CORSE")
+                          : kCorse;
+    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_JET_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_JET_SEME"))
+                             : kSeme;
     const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
     const fixture::SpazioInMemoria memoria;
-    QRandomGenerator caso(kSeme);
+    QRandomGenerator caso(seme);
     const QString file = memoria.file(QStringLiteral("copia.mdb"));
     QSet<int> provati;
-    QStringList valori, lasciate, successi, motori, rifiuti;
+    QStringList motori, rifiuti, giudizi;
     int rifiutate = 0;
-    for (int corsa = 0; corsa < kCorse; ++corsa) {
+    int fallite[2] = {0, 0};
+    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
+    for (int corsa = 0; corsa < corse; ++corsa) {
         const CopiaSana &s = sane[corsa % 2];
         const bool sopra = corsa % 4 >= 2; // over an archive holding the same cases, older
         CopiaJet c(s.versione, s.byte);
@@ -409,6 +475,12 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                                  .arg(c.f.jet3 ? QStringLiteral("Jet3") : QStringLiteral("Jet4"))
                                  .arg(sopra ? QStringLiteral(" sopra") : QString())
                                  .arg(danni.join(QStringLiteral("; ")));
+        // One run of a long one, looked at alone (its damages drawn as in the whole run).
+        const int sola = qEnvironmentVariableIsSet("VESTRO_DANNI_JET_SOLA")
+                             ? qEnvironmentVariableIntValue("VESTRO_DANNI_JET_SOLA")
+                             : -1;
+        if (sola >= 0 && corsa != sola)
+            continue;
         fixture::scrivi(file, c.byte);
 
         svuotaArchivio();
@@ -416,13 +488,23 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
             inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
             dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
         }
+        const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
+                                 : QHash<QString, QList<fixture::RigaTesto>>{};
         errori.clear();
         const QString messaggio = ripristina(file);
+        const qsizetype primaDelGiro = motori.size() + rifiuti.size() + giudizi.size();
+        if (sola >= 0)
+            std::cout << nome.toStdString() << "\n" << QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString()
+                      << "\n";
         for (const QString &e : std::as_const(errori))
             motori << nome + QStringLiteral(": ") + e;
         for (const char *motore : {"Errore #", "SQL", "sqlite", "no such", "constraint", "disk image"})
             if (messaggio.contains(QLatin1String(motore), Qt::CaseInsensitive))
                 motori << nome + QStringLiteral(": ") + messaggio;
+        // The run's messages, shortened, beside each of its failures.
+        const QString inBreve = QStringLiteral("\n    (") +
+                                QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(600) +
+                                QLatin1Char(')');
         if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
             ++rifiutate;
             // Refused, or nothing taken: only when no case can be read, or
@@ -436,117 +518,28 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                 rifiuti << nome +
                                QStringLiteral(": the direct read gives %1 whole: ")
                                    .arg(intere.join(QLatin1Char(' '))) +
-                               messaggio;
-            continue;
+                               inBreve;
+        } else {
+            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
+            for (const QString &f : g.tutto())
+                giudizi << nome + QStringLiteral(": ") + f + inBreve;
         }
-        const bool successo = messaggio.contains(QStringLiteral("con successo"));
-        // The run's messages, shortened, beside each of its failures.
-        const QString inBreve = QStringLiteral("\n    (") +
-                                QString(messaggio).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(400) +
-                                QLatin1Char(')');
-
-        // Every row that came in against the sound rows of its case.
-        QStringList diversi;
-        QHash<QString, QHash<QString, QString>> praticheSane;
-        for (const QStringList &r : s.diretta.value(QStringLiteral("Dati")).righe) {
-            QHash<QString, QString> riga;
-            const QStringList &colonne = s.diretta.value(QStringLiteral("Dati")).colonne;
-            for (qsizetype k = 0; k < colonne.size(); ++k)
-                riga.insert(colonne[k], r.value(k));
-            praticheSane.insert(riga.value(QStringLiteral("Chiave")), riga);
-        }
-        for (const char *t : kTabelle) {
-            const QString tabella = QLatin1String(t);
-            const TabellaEsportata &diretta = s.diretta.value(tabella);
-            // The sound rows of each case.
-            QHash<QString, QList<QHash<QString, QString>>> perPratica;
-            for (const QStringList &r : diretta.righe) {
-                QHash<QString, QString> riga;
-                for (qsizetype k = 0; k < diretta.colonne.size(); ++k)
-                    riga.insert(diretta.colonne[k], r.value(k));
-                perPratica[riga.value(QStringLiteral("Chiave"))] << riga;
-            }
-            QHash<QString, int> entrate;
-            for (const QHash<QString, QString> &r : righeArchivio(*dbArchivio, tabella)) {
-                const QString chiave = r.value(QStringLiteral("Chiave"));
-                ++entrate[chiave];
-                QList<QHash<QString, QString>> &sani = perPratica[chiave];
-                // The sound row it is: the one that differs in fewest fields.
-                qsizetype migliore = -1;
-                QStringList scarto;
-                for (qsizetype k = 0; k < sani.size(); ++k) {
-                    QStringList d;
-                    for (auto it = sani[k].cbegin(); it != sani[k].cend(); ++it)
-                        if (!fixture::ScrittoDalRipristino(it.key()) && it.key() != QLatin1String("UltimaModifica") &&
-                            Normale(r.value(it.key())) != Normale(it.value()) &&
-                            !campoNominato(messaggio, tabella, it.key()) && !senzaConto(it.key(), r))
-                            d << QStringLiteral("%1=%2 (%3)").arg(it.key(), r.value(it.key()), it.value());
-                    if (migliore < 0 || d.size() < scarto.size()) {
-                        migliore = k;
-                        scarto = d;
-                    }
-                }
-                if (migliore < 0) {
-                    if (!nominata(messaggio, chiave, tabella == QLatin1String("Dati") ? r : QHash<QString, QString>{}))
-                        diversi << QStringLiteral("%1: a row of no case of the copy, key %2").arg(tabella, chiave);
-                    continue;
-                }
-                if (!scarto.isEmpty() && !nominata(messaggio, chiave))
-                    diversi << QStringLiteral("%1 of %2: %3").arg(tabella, chiave, scarto.join(QStringLiteral(", ")));
-                sani.removeAt(migliore);
-            }
-            // Every case of the copy whose rows did not all come in, named,
-            // or its table named for rows it lost.
-            for (auto it = perPratica.cbegin(); it != perPratica.cend(); ++it) {
-                if (it.value().isEmpty() || nominata(messaggio, it.key()) || righePerse(messaggio, tabella) ||
-                    (tabella != QLatin1String("Dati") && righePerse(messaggio, QStringLiteral("Dati"))))
-                    continue;
-                // Over the archive, a case the copy does not replace keeps
-                // the archive's rows, which are the same, and they are
-                // counted above: a case replaced without rows it had is not.
-                lasciate << nome + QStringLiteral(": %1 of case %2 not in, unnamed (%3 of %4)")
-                                       .arg(tabella, it.key())
-                                       .arg(it.value().size())
-                                       .arg(it.value().size() + entrate.value(it.key())) +
-                                inBreve;
-            }
-        }
-        // Over the archive: a case the copy holds newer and that kept the
-        // archive's state, named.
-        if (sopra)
-            for (const QHash<QString, QString> &r : righeArchivio(*dbArchivio, QStringLiteral("Dati"))) {
-                const QString chiave = r.value(QStringLiteral("Chiave"));
-                if (praticheSane.contains(chiave) &&
-                    r.value(QStringLiteral("UltimaModifica")) !=
-                        Normale(praticheSane[chiave].value(QStringLiteral("UltimaModifica"))) &&
-                    !nominata(messaggio, chiave) && !righePerse(messaggio, QStringLiteral("Dati")))
-                    lasciate << nome + QStringLiteral(": case %1 kept the archive's state, unnamed").arg(chiave) + inBreve;
-            }
-        for (const QString &d : std::as_const(diversi))
-            valori << nome + QStringLiteral(": ") + d + inBreve;
-        if (successo && (!diversi.isEmpty() || messaggio.contains(QStringLiteral("non si"))))
-            successi << nome + QStringLiteral(": ") + messaggio;
-        if (successo) {
-            // Nothing lost: every sound row in.
-            for (const char *t : kTabelle)
-                if (fixture::Conta(*dbArchivio, QLatin1String(t)) != s.diretta.value(QLatin1String(t)).righe.size())
-                    successi << nome + QStringLiteral(": %1 has %2 rows, the copy %3")
-                                           .arg(QLatin1String(t))
-                                           .arg(fixture::Conta(*dbArchivio, QLatin1String(t)))
-                                           .arg(s.diretta.value(QLatin1String(t)).righe.size());
-        }
+        if (motori.size() + rifiuti.size() + giudizi.size() > primaDelGiro)
+            ++fallite[c.f.jet3 ? 0 : 1];
     }
-    const auto elenco = [](const QStringList &l) {
-        return (QStringLiteral("%1 failing:\n").arg(l.size()) + l.mid(0, 30).join(QLatin1Char('\n'))).toStdString();
+    // Every failure of a long run, the first thirty of the kept one.
+    const auto elenco = [corse](const QStringList &l) {
+        return (QStringLiteral("%1 failing:\n").arg(l.size()) + l.mid(0, corse > kCorse ? l.size() : 30).join(QLatin1Char('\n')))
+            .toStdString();
     };
     for (int d = 0; d < kDanni; ++d)
-        EXPECT_TRUE(provati.contains(d)) << kNomiDanni[d];
+        EXPECT_TRUE(provati.contains(d) || corse < kCorse) << kNomiDanni[d];
     EXPECT_TRUE(motori.isEmpty()) << elenco(motori);
     EXPECT_TRUE(rifiuti.isEmpty()) << elenco(rifiuti);
-    EXPECT_TRUE(valori.isEmpty()) << elenco(valori);
-    EXPECT_TRUE(lasciate.isEmpty()) << elenco(lasciate);
-    EXPECT_TRUE(successi.isEmpty()) << elenco(successi);
+    EXPECT_TRUE(giudizi.isEmpty()) << elenco(giudizi);
     // Most copies can be read in part: a run that refuses them all judges nothing.
-    EXPECT_LT(rifiutate, kCorse / 2);
-    std::cout << kCorse << " runs in " << tempo.elapsed() << " ms, " << rifiutate << " refused\n";
+    EXPECT_LT(rifiutate, corse / 2);
+    std::cout << corse << " runs from seed " << seme << " in " << tempo.elapsed() << " ms, " << rifiutate
+              << " refused; failing: " << fallite[0] << " of " << (corse + 1) / 2 << " on Jet 3, " << fallite[1]
+              << " of " << corse / 2 << " on Jet 4\n";
 }

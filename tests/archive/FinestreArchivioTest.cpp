@@ -317,6 +317,7 @@ TEST_F(Finestre, RicercaTraCopieDanneggiate)
     ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, copie + QStringLiteral("/VestroRiv.mdb"), tabelle));
     sorgente->Execute(QStringLiteral("DELETE * FROM Dati WHERE Numero > 30"));
     sorgente->Execute(QStringLiteral("DELETE * FROM ScalTot WHERE Val(Mid(Chiave, 2)) > 30"));
+    sorgente->Execute(QStringLiteral("DELETE * FROM Scaglioni WHERE Val(Mid(Chiave, 2)) > 30"));
     ASSERT_TRUE(fixture::ScriviBackupJet(*sorgente, copie + QStringLiteral("/VestroRiv1.mdb"), tabelle));
     QFile intera(copie + QStringLiteral("/VestroRiv.mdb"));
     ASSERT_TRUE(intera.open(QIODevice::ReadOnly));

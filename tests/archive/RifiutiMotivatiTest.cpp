@@ -151,9 +151,16 @@ TEST_F(RifiutiMotivati, UnaPaginaScrittaSenzaIlSuoIndice)
             attese << numeri.value(r) + QLatin1Char(' ') + creditori.value(r);
         attese.sort();
 
+        // A case given another number and key alone leaves its movements
+        // and its band under a key no case carries: named with their tables.
         const QString danno =
             QStringLiteral("la tabella %1 è danneggiata: le sue righe non corrispondono al suo indice").arg(c.tabella) +
-            (c.tabella == QLatin1String("Dati") ? QStringLiteral("; le 40 pratiche si leggono tutte") : QString());
+            (c.tabella == QLatin1String("Dati") ? QStringLiteral("; le 40 pratiche si leggono tutte") : QString()) +
+            (&c == casi ? QStringLiteral("; la tabella ScalTot è danneggiata: 3 movimenti hanno la chiave di nessuna "
+                                         "pratica della copia, e non si può ripristinare; la tabella Scaglioni è "
+                                         "danneggiata: uno scaglione ha la chiave di nessuna pratica della copia, e "
+                                         "non si può ripristinare")
+                        : QString());
         for (const bool sopra : {false, true}) {
             SCOPED_TRACE(sopra ? "over the same cases older" : "into an empty archive");
             svuotaArchivio();
@@ -176,7 +183,11 @@ TEST_F(RifiutiMotivati, UnaPaginaScrittaSenzaIlSuoIndice)
             EXPECT_EQ(caselle[0], fixture::domandaDanno(danno));
             EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte\n")))
                 << caselle[1].toStdString();
-            EXPECT_TRUE(caselle[1].contains(QStringLiteral("\n- ") + danno)) << caselle[1].toStdString();
+            // Each table's damage on a line of its own.
+            for (const QString &parte : danno.split(QStringLiteral("; la tabella ")))
+                EXPECT_TRUE(caselle[1].contains(
+                    QStringLiteral("\n- ") + (parte.startsWith(QLatin1String("la tabella ")) ? QString() : QStringLiteral("la tabella ")) + parte))
+                    << caselle[1].toStdString();
             // Every case the rows hold, under the number its row carries.
             QStringList trovate;
             for (auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Numero, Creditore FROM Dati"),

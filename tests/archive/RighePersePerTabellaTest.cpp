@@ -269,9 +269,10 @@ TEST_F(RighePersePerTabella, UnFoglioDegliScaglioniCheTagliaDuePraticheLeNominaE
 // A copy of the Windows program whose page of bands was lost: ten cases of
 // three bands each and ten without. Over the archive that holds the twenty
 // in an earlier state, the ten keep their bands and are named with the
-// table, the others are replaced. When every case of the copy has bands,
-// not one comes in: the restore is not done, the archive stays exactly as
-// it was, and the message says why.
+// table, the others are replaced, each named as one that may have had bands
+// on the page lost (nothing in the copy says it had none). When every case
+// of the copy has bands, not one comes in: the restore is not done, the
+// archive stays exactly as it was, and the message says why.
 TEST_F(RighePersePerTabella, UnaCopiaJetSenzaScaglioniNonSvuotaLeBandeDellArchivio)
 {
     constexpr int kPratiche = 20;
@@ -325,16 +326,24 @@ TEST_F(RighePersePerTabella, UnaCopiaJetSenzaScaglioniNonSvuotaLeBandeDellArchiv
             tenute << i;
         EXPECT_EQ(comPrima(kPratiche), tenute);
         const QMap<int, QString> nominateQui = nominate(caselle[1]);
-        EXPECT_EQ(nominateQui.keys(), tenute) << caselle[1].toStdString();
         if (!tutteConBande) {
+            QList<int> tutte = tenute;
+            for (int i = conBande + 1; i <= kPratiche; ++i)
+                tutte << i;
+            EXPECT_EQ(nominateQui.keys(), tutte) << caselle[1].toStdString();
             EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")));
+            // Twenty cases named: the counts by reason first, the names after.
             for (int p : tenute)
                 EXPECT_EQ(nominateQui.value(p),
-                          QStringLiteral("nella copia nessuno scaglione, nell'archivio 3 scaglioni, e la copia ha "
-                                         "perso degli scaglioni (tabella Scaglioni): l'archivio la tiene com'era "
-                                         "(modificata il %1, nella copia il %2)")
+                          QStringLiteral("nella copia nessuno scaglione, nell'archivio 3 scaglioni, tabella "
+                                         "Scaglioni (modificata il %1, nella copia il %2)")
                               .arg(data(kNellArchivio.addDays(p)), data(kNellaCopia.addDays(p))));
+            for (int p = conBande + 1; p <= kPratiche; ++p)
+                EXPECT_EQ(nominateQui.value(p), QStringLiteral("non ha scaglioni nella copia, ma può averne tra le "
+                                                               "righe che non si sono potute leggere (tabella "
+                                                               "Scaglioni)"));
         } else {
+            EXPECT_EQ(nominateQui.keys(), tenute) << caselle[1].toStdString();
             EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica "
                                                              "della copia è stata ripristinata\n\n")))
                 << caselle[1].toStdString();

@@ -469,9 +469,18 @@ class TabelleDanneggiate : public fixture::CopieDanneggiate
             } else {
                 ASSERT_EQ(caselle.size(), 2);
                 EXPECT_EQ(caselle[0], domandaDanno(danno));
+                // Every case that came in without the copy's bands may have had
+                // some: each is named so.
+                QString senzaLeSue;
+                for (int p = 1; senzaBande && p <= kPratiche; ++p)
+                    if (p != kNellArchivio)
+                        senzaLeSue += QStringLiteral("\n- pratica %1/2020: non ha scaglioni nella copia, ma può averne "
+                                                     "tra le righe che non si sono potute leggere (tabella Scaglioni)")
+                                          .arg(p);
                 if (senzaBande)
                     EXPECT_TRUE(caselle[1].startsWith(
-                        fine + QStringLiteral("\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2020: "
+                        fine + senzaLeSue +
+                        QStringLiteral("\n\nQuesta pratica della copia non è stata ripristinata:\n- %1/2020: "
                                               "nella copia nessuno scaglione, nell'archivio 1 scaglione, e la copia "
                                               "ha perso degli scaglioni (tabella Scaglioni): l'archivio la tiene "
                                               "com'era")

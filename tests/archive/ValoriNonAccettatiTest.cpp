@@ -156,9 +156,8 @@ const QString kMessaggio = QStringLiteral(
     "- 10/2020: il campo Tasso di uno scaglione non contiene un numero\n"
     "- 3/99999: il campo Anno ha un valore fuori dai limiti che l'archivio accetta\n"
     "- 5/2020: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo posto\n"
-    "- 11/2020: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali movimenti "
-    "siano "
-    "suoi");
+    "- 11/2020: nella copia la sua chiave non è quella del suo numero (è quella della pratica 6/2020), e la "
+    "copia non dice quali movimenti siano suoi");
 
 } // namespace
 

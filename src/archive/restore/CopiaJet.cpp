@@ -83,19 +83,18 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
                 tratti << dao::LostRows{p.tabella, 0, 0, -1, {}};
                 continue;
             }
+            // Pages its map lost, whose rows were all read: told, no loss.
+            if (p.soloFuoriMappa()) {
+                perdite->letteDalPosto << p.motivo();
+                continue;
+            }
             danni << DannoTabella{p.tabella, p.motivo(), p.totali};
             tratti << p.tratti;
-            // Rows lost where the reader cannot place them: the cases are
-            // named all the same, from what the copy's tables hold.
-            if (p.tratti.isEmpty() && p.illeggibili > 0)
-                tratti << dao::LostRows{p.tabella, 0, 0, p.illeggibili, {}};
-            // A table of movements that counts more rows than its pages
-            // hold may have lost them where no page shows it: its cases are
-            // weighed as after a loss that cannot be placed.
-            else if (p.tratti.isEmpty() && p.dichiarate > p.totali && eScalTot(p.tabella))
-                tratti << dao::LostRows{p.tabella, 0, 0, p.dichiarate - p.totali, {}};
+            // Every row its count or its pages say it holds: those the reader
+            // could not place are weighed by the ledger of the copy
+            // (PerditePerPratica), which names the cases they may be of.
+            perdite->attese.insert(p.tabella, std::max(p.totali, p.dichiarate));
         }
-        scaglioniSenzaPratica(*copia->db, danni, tratti);
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }
     // Without the table of the cases there is nothing to restore. Without

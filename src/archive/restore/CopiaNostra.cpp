@@ -99,6 +99,9 @@ dao::DatabasePtr leggiPerRighe(const QString &file, PerditeCopia &perdite, const
                        std::nullopt};
         if (r.counted.contains(t)) {
             d.totali = r.counted.value(t);
+            // The rows its index says it holds: the ledger of the copy weighs
+            // those read against them (PerditePerPratica).
+            perdite.attese.insert(t, *d.totali);
             jet::RigheIlleggibili conto;
             conto.tabella = t;
             conto.totali = *d.totali;

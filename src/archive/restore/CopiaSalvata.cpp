@@ -22,6 +22,45 @@ using namespace copia;
 namespace
 {
 
+// What the ledger of the copy found beyond what its reader told: the rows
+// under a key of no case, by table ("la tabella Scaglioni è danneggiata: 1
+// scaglione ha la chiave di nessuna pratica"), which none of them enters;
+// and the cases whose row of Dati was lost, named from the rows their key
+// carries, which the damage of Dati counts among those that cannot be read.
+void nominaRigheSenzaPratica(const PerditePratiche &esito, PerditeCopia &perdite)
+{
+    const QLocale it(QLocale::Italian);
+    for (const QString &tabella : QStringList{QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"),
+                                              QStringLiteral("TassiDebitori")}) {
+        const qint64 n = esito.senzaPratica.value(tabella);
+        if (n == 0)
+            continue;
+        const QString righe =
+            eScalTot(tabella) ? (n == 1 ? QStringLiteral("un movimento ha") : QStringLiteral("%1 movimenti hanno").arg(it.toString(n)))
+            : tabella.compare(QStringLiteral("Scaglioni"), Qt::CaseInsensitive) == 0
+                ? (n == 1 ? QStringLiteral("uno scaglione ha") : QStringLiteral("%1 scaglioni hanno").arg(it.toString(n)))
+                : (n == 1 ? QStringLiteral("una sua riga ha") : QStringLiteral("%1 sue righe hanno").arg(it.toString(n)));
+        perdite.tabelle << QStringLiteral("la tabella %1 è danneggiata: %2 la chiave di nessuna pratica della copia, "
+                                          "e non si può ripristinare")
+                               .arg(tabella, righe);
+        if (!perdite.tabelleConRighePerse.contains(tabella, Qt::CaseInsensitive))
+            perdite.tabelleConRighePerse << tabella;
+    }
+    qint64 perse = 0;
+    for (const PerditaPratica &p : esito.pratiche)
+        if (p.senzaDati && !p.assente && !p.datiConAltraChiave)
+            ++perse;
+    if (perse == 0 || perdite.dannoDati.isEmpty())
+        return;
+    // The cases its pages did not give, named: counted among the cases of
+    // the copy, whatever its pages counted.
+    const qint64 totali = std::max(perdite.praticheDati.value_or(0), perdite.praticheLette + perse);
+    const QString prima = TestoPraticheLette(perdite.praticheLette, perdite.praticheDati, perdite.dannoDati);
+    const qsizetype dove = perdite.tabelle.indexOf(prima);
+    if (dove >= 0)
+        perdite.tabelle[dove] = TestoPraticheLette(perdite.praticheLette, totali, perdite.dannoDati);
+}
+
 // The cases of the copy that lack movements, by the stretches lost and by
 // their own counts. The cases already named with the movements they really
 // lost (a table of movements left out whole, counted row by row) keep that
@@ -34,7 +73,8 @@ void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
             QSet<QString> chiaviContate; // of a table: table and key
             for (const PerditaPratica &p : contate)
                 chiaviContate.insert(p.tabella.toLower() + QLatin1Char('|') + p.chiave);
-            const PerditePratiche esito = PerditePerPratica(db, perdite.tratti);
+            const PerditePratiche esito = PerditePerPratica(db, perdite.tratti, perdite.attese);
+            nominaRigheSenzaPratica(esito, perdite);
             perdite.pratiche = contate;
             for (const PerditaPratica &p : esito.pratiche)
                 if (!chiaviContate.contains(p.tabella.toLower() + QLatin1Char('|') + p.chiave))
@@ -209,6 +249,8 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
             PerditeCopia perdite;
             auto db = apriJet(file, &perdite, continua);
             const bool conPratiche = db->hasTable(QStringLiteral("Dati"));
+            if (conPratiche)
+                pesaPratiche(*db, perdite);
             db->close();
             if (!conPratiche) {
                 c.motivo = kSenzaPratiche;
@@ -232,6 +274,7 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
         if (controllo.state == dao::FileState::Damaged && controllo.firstPageSound) {
             PerditeCopia perdite;
             auto db = apriNostra(letto, &perdite, controllo);
+            pesaPratiche(*db, perdite);
             db->close();
             c.pratiche = long(perdite.praticheLette);
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));
@@ -251,6 +294,7 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
             db.reset();
             PerditeCopia perdite;
             auto perRighe = leggiPerRighe(letto, perdite, controllo, discordi);
+            pesaPratiche(*perRighe, perdite);
             perRighe->close();
             c.pratiche = long(perdite.praticheLette);
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));
@@ -260,6 +304,7 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
         PerditeCopia perdite;
         db = conICampiDiOgniStruttura(letto, db, &perdite);
         if (!perdite.isEmpty()) {
+            pesaPratiche(*db, perdite);
             db->close();
             c.pratiche = long(perdite.praticheLette);
             c.motivo = perdite.tabelle.join(QStringLiteral("; "));
@@ -269,6 +314,9 @@ ConteggioCopia ContaPraticheCopia(const QString &file, const jet::Continua &cont
                                     dao::RecordsetType::Snapshot);
         c.pratiche = long(dao::nzLong(rs->Fields(QStringLiteral("NumeroPratiche"))));
         rs.reset();
+        // Rows under a key of no case: the restore will ask about them.
+        pesaPratiche(*db, perdite);
+        c.motivo = perdite.tabelle.join(QStringLiteral("; "));
         db->close();
     } catch (const DaoError &e) {
         c.motivo = MotivoCopiaIlleggibile(file, e);

@@ -13,6 +13,7 @@
 #include "platform/jet/LettoreJet.h"
 #include "startup/avvio/PerditePratiche.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,8 +58,17 @@ struct PerditeCopia {
     // The judge of the copy's counts of movements (PerditePratiche::conti).
     ContiMovimenti conti;
     // Every table of the copy that lost rows (read in part, unreadable, or
-    // left out for a missing field), as the copy names it.
+    // left out for a missing field, or rows under a key of no case), as the
+    // copy names it.
     QStringList tabelleConRighePerse;
+    // The rows each damaged table of the copy holds by its own structures
+    // (its count, its pages' lists), where they tell more than the rows
+    // read: the ledger of the copy weighs what was read against them.
+    QHash<QString, qint64> attese;
+    // The sentence of the damage of Dati, and the cases it counts, for the
+    // ledger to tell the cases lost it names (PerditePerPratica).
+    QString dannoDati;
+    std::optional<qint64> praticheDati;
     // Whether `tabella` lost rows (ScalTot: movimentiPersi).
     bool righePerse(const QString &tabella) const;
     // The copy's cases that can be read.
@@ -80,9 +90,10 @@ struct PerditeCopia {
 // (whatever a damaged page gave in place of a case); what was left behind
 // goes to `perdite`. A copy of which not one of its cases can be read is
 // refused all the same (CopiaNonLeggibile): there is nothing
-// to restore. Whether read whole or in part, every case of the copy is
-// weighed against its count of movements (PerditePerPratica), and those that
-// lack some go to `perdite` too. A Jet file is read by the reader process,
+// to restore. Whether read whole or in part, the copy's rows are weighed by
+// its ledger (PerditePerPratica): the cases that lack some by their count
+// of movements or by what the copy lost, the rows under a key no case
+// carries and the cases they may be of go to `perdite` too. A Jet file is read by the reader process,
 // which calls `continua` meanwhile (see ContaPraticheCopia).
 dao::DatabasePtr ApriDatabaseSalvato(const QString &file, PerditeCopia *perdite = nullptr,
                                      const jet::Continua &continua = {});

@@ -1,6 +1,9 @@
 #include "archive/restore/EsitoPratiche.h"
 
 #include "casefile/management/elenco/ElencoPratiche.h"
+#include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/TestoGuasto.h"
 
 #include <QLocale>
 
@@ -37,10 +40,26 @@ QString scaglioni(qint64 n)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(n) + QStringLiteral(" scaglioni");
 }
 
+// A text not read whole (dao::TestoGuasto) is the other as far as it was
+// read: what a disk zeroed of it tells nothing.
 bool uguale(const QString &a, const QString &b)
 {
     const QString x = a.trimmed(), y = b.trimmed();
+    const qsizetype guastoX = x.indexOf(QChar(dao::kTestoGuasto)), guastoY = y.indexOf(QChar(dao::kTestoGuasto));
+    if (guastoX >= 0 || guastoY >= 0) {
+        const QString lettoX = guastoX >= 0 ? x.left(guastoX) : x, lettoY = guastoY >= 0 ? y.left(guastoY) : y;
+        return (guastoX >= 0 && lettoY.startsWith(lettoX, Qt::CaseInsensitive)) ||
+               (guastoY >= 0 && lettoX.startsWith(lettoY, Qt::CaseInsensitive));
+    }
     return x.isEmpty() || y.isEmpty() || x.compare(y, Qt::CaseInsensitive) == 0;
+}
+
+// A party as the messages show it: where the copy's text could not be read
+// whole, "…" in place of the rest.
+QString comeMostrata(const QString &testo)
+{
+    const qsizetype guasto = testo.indexOf(QChar(dao::kTestoGuasto));
+    return guasto < 0 ? testo.trimmed() : testo.left(guasto).trimmed() + QStringLiteral("…");
 }
 
 } // namespace
@@ -56,11 +75,11 @@ QString PraticaDescritta::descrizione() const
 {
     QStringList parti;
     if (!creditore.trimmed().isEmpty())
-        parti << QStringLiteral("creditore ") + creditore.trimmed();
+        parti << QStringLiteral("creditore ") + comeMostrata(creditore);
     if (!debitore.trimmed().isEmpty())
-        parti << QStringLiteral("debitore ") + debitore.trimmed();
+        parti << QStringLiteral("debitore ") + comeMostrata(debitore);
     if (!causale.trimmed().isEmpty())
-        parti << QStringLiteral("causale ") + causale.trimmed();
+        parti << QStringLiteral("causale ") + comeMostrata(causale);
     return parti.isEmpty() ? numeroVisualizzato()
                            : numeroVisualizzato() + QStringLiteral(" (") + parti.join(QStringLiteral(", ")) +
                                  QLatin1Char(')');
@@ -96,7 +115,8 @@ using Motivo = PraticaNonRipristinata::Motivo;
 
 // The order of the reasons in the closing message: what the user may want
 // to look at first, down to what is already in the archive as it was.
-const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccettato, Motivo::ChiaveDoppia,
+const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccettato, Motivo::RigaDanneggiata,
+                                Motivo::ChiaveDoppia,
                                 Motivo::ChiaveNonSua,     Motivo::ChiaveOccupata,
                                 Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::MovimentiAltrui,
                                 Motivo::ScaglioniPersi,
@@ -130,6 +150,9 @@ QString riepilogo(Motivo m, bool una)
     case Motivo::ChiaveOccupata:
         return una ? QStringLiteral("nell'archivio la chiave del suo numero è di un'altra pratica")
                    : QStringLiteral("nell'archivio le chiavi dei loro numeri sono di altre pratiche");
+    case Motivo::RigaDanneggiata:
+        return una ? QStringLiteral("nella copia la sua riga è danneggiata e non si legge per intero")
+                   : QStringLiteral("nella copia le loro righe sono danneggiate e non si leggono per intero");
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
@@ -174,6 +197,14 @@ QString riepilogo(Motivo m, bool una)
                    : QStringLiteral("l'archivio le contiene già nello stesso stato");
     }
     return QString();
+}
+
+// "4/2020": the case the key a row carries in the copy is made of, where it
+// makes one; empty otherwise.
+QString praticaDellaChiave(const PraticaDescritta &p)
+{
+    const std::optional<NumeroPratica> n = NumeroDellaChiave(p.chiave);
+    return n ? NumeroPraticaVisualizzato(n->numero, n->anno, n->progressivo) : QString();
 }
 
 // Where a field lies, after its name: " di un movimento"; nothing for the case's own row.
@@ -256,12 +287,22 @@ QString riga(const PraticaNonRipristinata &n)
         return QStringLiteral("%1: ha la stessa chiave della pratica %2 della copia, presa al suo posto")
             .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
     case Motivo::ChiaveNonSua:
-        return QStringLiteral("%1: nella copia la sua chiave non è quella del suo numero, e la copia non dice quali "
+        return QStringLiteral("%1: nella copia la sua chiave non è quella del suo numero%2, e la copia non dice quali "
                               "movimenti siano suoi")
-            .arg(n.copia.numeroVisualizzato());
+            .arg(n.copia.numeroVisualizzato(),
+                 praticaDellaChiave(n.copia).isEmpty()
+                     ? QString()
+                     : QStringLiteral(" (è quella della pratica %1)").arg(praticaDellaChiave(n.copia)));
     case Motivo::ChiaveOccupata:
         return QStringLiteral("%1: nell'archivio la chiave del suo numero è della pratica %2")
             .arg(n.copia.numeroVisualizzato(), n.archivio.numeroVisualizzato());
+    case Motivo::RigaDanneggiata:
+        return QStringLiteral("%1: nella copia la sua riga è danneggiata (%2), %3")
+            .arg(n.copia.numeroVisualizzato(), n.dettaglio,
+                 n.modificaArchivio.isValid()
+                     ? QStringLiteral("l'archivio la tiene com'era (modificata il %1, nella copia il %2)")
+                           .arg(data(n.modificaArchivio), data(n.modificaCopia))
+                     : QStringLiteral("e non è stata ripristinata"));
     case Motivo::MovimentiPersi:
         return QStringLiteral(
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
@@ -278,10 +319,9 @@ QString riga(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
-        return QStringLiteral("%1: la copia %2 degli scaglioni (tabella %3), l'archivio la tiene com'era "
-                              "(modificata il %4, nella copia il %5)")
-            .arg(n.copia.numeroVisualizzato(), n.forse ? QStringLiteral("può averne perso") : QStringLiteral("ne ha perso"),
-                 n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
+        return QStringLiteral("%1: la copia ne ha perso degli scaglioni (tabella %2), l'archivio la tiene com'era "
+                              "(modificata il %3, nella copia il %4)")
+            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MenoScaglioni:
         return QStringLiteral("%1: nella copia %2, nell'archivio %3, e la copia ha perso degli scaglioni (tabella "
                               "%4): l'archivio la tiene com'era (modificata il %5, nella copia il %6)")
@@ -341,7 +381,14 @@ QString voce(const PraticaNonRipristinata &n)
         return QStringLiteral("%1: con la chiave della pratica %2")
             .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
     case Motivo::ChiaveNonSua:
+        if (const QString k = praticaDellaChiave(n.copia); !k.isEmpty())
+            return QStringLiteral("%1: la chiave della pratica %2").arg(n.copia.numeroVisualizzato(), k);
         break;
+    case Motivo::RigaDanneggiata:
+        return n.modificaArchivio.isValid()
+                   ? QStringLiteral("%1: %2 (modificata il %3, nella copia il %4)")
+                         .arg(n.copia.numeroVisualizzato(), n.dettaglio, data(n.modificaArchivio), data(n.modificaCopia))
+                   : QStringLiteral("%1: %2").arg(n.copia.numeroVisualizzato(), n.dettaglio);
     case Motivo::ChiaveOccupata:
         return QStringLiteral("%1: la chiave è della pratica %2")
             .arg(n.copia.numeroVisualizzato(), n.archivio.numeroVisualizzato());
@@ -430,10 +477,38 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
                                 // Movements it lost are named with what the copy lacks.
                                 r.movimenti == 0 ? QString() : QStringLiteral(" e i suoi movimenti"));
     const QString titoloRiprese = QStringLiteral("Ripristinate con il numero della loro chiave");
+    // A case whose key a disk zeroed, come in under its number's key with
+    // the rows that carry it: its row was read in part (its other texts the
+    // zeros reached are named as emptied). One whose key a disk only changed
+    // comes in whole, and is not named.
+    QStringList chiavi;
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
+        if (!RigaLettaInParte(r, k) || !(elenchi.daAggiungere.contains(k) || elenchi.daSostituire.contains(k)))
+            continue;
+        chiavi << QStringLiteral("%1: nella copia la sua chiave non si leggeva; è stata ripristinata con la chiave del "
+                                 "suo numero%2")
+                      .arg(elenchi.numeri.value(k, k), r.letti > 0 ? QStringLiteral(" e i suoi movimenti") : QString());
+    }
+    // A case whose key was another number's, where no movement tells which
+    // of the two a disk changed: it came in by its number, and the case its
+    // key writes is named beside it.
+    for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+        const RigaDellaCopia &r = elenchi.righe[k];
+        if (!ChiaveAltruiSenzaMovimenti(r) ||
+            !(elenchi.daAggiungere.contains(k) || elenchi.daSostituire.contains(k)))
+            continue;
+        const std::optional<NumeroPratica> n = NumeroDellaChiave(r.chiave);
+        chiavi << QStringLiteral("%1: nella copia la sua chiave era quella della pratica %2, e nessun movimento dice "
+                                 "quale dei due numeri sia quello giusto; è stata ripristinata con la chiave del suo "
+                                 "numero")
+                      .arg(elenchi.numeri.value(k, k), NumeroPraticaVisualizzato(n->numero, n->anno, n->progressivo));
+    }
+    const QString titoloChiavi = QStringLiteral("Ripristinate con la chiave del loro numero");
 
     Parti p;
     const qsizetype escluse = elenchi.nonRipristinate.size();
-    p.nomi = escluse + nuove.size() + riprese.size();
+    p.nomi = escluse + nuove.size() + riprese.size() + chiavi.size();
     const QString intestazione =
         escluse == 0   ? QString()
         : escluse == 1 ? QStringLiteral("Questa pratica della copia non è stata ripristinata:\r")
@@ -445,7 +520,10 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
                                          : titoloNuove + QStringLiteral(":\r- ") + nuove.join(QStringLiteral("\r- ")),
                          riprese.isEmpty()
                              ? QString()
-                             : titoloRiprese + QStringLiteral(":\r- ") + riprese.join(QStringLiteral("\r- "))});
+                             : titoloRiprese + QStringLiteral(":\r- ") + riprese.join(QStringLiteral("\r- ")),
+                         chiavi.isEmpty()
+                             ? QString()
+                             : titoloChiavi + QStringLiteral(":\r- ") + chiavi.join(QStringLiteral("\r- "))});
     QStringList riassunto;
     if (escluse > 0)
         riassunto << intestazione + QStringLiteral("- ") + conteggi.join(QStringLiteral("\r- "));
@@ -458,6 +536,11 @@ Parti partiDegliElenchi(const ElenchiPratiche &elenchi)
         riassunto << QStringLiteral("%1: %2").arg(titoloRiprese, italiano.toString(riprese.size()));
         gruppi << QStringLiteral("%1 (%2):\r- ").arg(titoloRiprese, italiano.toString(riprese.size())) +
                       riprese.join(QStringLiteral("\r- "));
+    }
+    if (!chiavi.isEmpty()) {
+        riassunto << QStringLiteral("%1: %2").arg(titoloChiavi, italiano.toString(chiavi.size()));
+        gruppi << QStringLiteral("%1 (%2):\r- ").arg(titoloChiavi, italiano.toString(chiavi.size())) +
+                      chiavi.join(QStringLiteral("\r- "));
     }
     p.riassunto = riassunto.join(QStringLiteral("\r"));
     p.gruppi = paragrafi(gruppi);
@@ -486,6 +569,7 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::ChiaveDoppia:
     case Motivo::ChiaveNonSua:
     case Motivo::ChiaveOccupata:
+    case Motivo::RigaDanneggiata:
         return true;
     case Motivo::StessaVersione:
     case Motivo::VersionePiuRecente:
@@ -521,9 +605,17 @@ bool NullaDaRipristinare(const ElenchiPratiche &elenchi)
 
 bool RipristinoInParte(const QStringList &danni, const QStringList &perditePratiche, const ElenchiPratiche &elenchi)
 {
+    // A row read in part, or taken by its number where nothing told its
+    // key was the one changed: the copy did not say what the case is.
+    const auto lettaInParte = [&](const QString &k) {
+        const auto r = elenchi.righe.constFind(k);
+        return r != elenchi.righe.constEnd() && (RigaLettaInParte(*r, k) || ChiaveAltruiSenzaMovimenti(*r));
+    };
     return !danni.isEmpty() || !perditePratiche.isEmpty() ||
            std::any_of(elenchi.nonRipristinate.cbegin(), elenchi.nonRipristinate.cend(),
-                       [](const PraticaNonRipristinata &n) { return PersaDallaCopia(n.motivo); });
+                       [](const PraticaNonRipristinata &n) { return PersaDallaCopia(n.motivo); }) ||
+           std::any_of(elenchi.daAggiungere.cbegin(), elenchi.daAggiungere.cend(), lettaInParte) ||
+           std::any_of(elenchi.daSostituire.cbegin(), elenchi.daSostituire.cend(), lettaInParte);
 }
 
 QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &perditePratiche,
@@ -574,6 +666,17 @@ QString MessaggioFinaleRipristino(const QStringList &danni, const QStringList &p
          riepilogo ? p.riassunto : p.breve,
          // Undone whole, the restore took no reference figure either.
          annullato ? QString() : riferimenti, riepilogo ? paragrafi({gruppoPerdite, p.gruppi}) : QString()});
+}
+
+bool ChiaveAltruiSenzaMovimenti(const RigaDellaCopia &riga)
+{
+    return riga.nuovaChiave && !riga.numeroDellaChiave && NumeroDellaChiave(riga.chiave) && riga.letti == 0 &&
+           riga.sottoLaSuaChiave == 0;
+}
+
+bool RigaLettaInParte(const RigaDellaCopia &riga, const QString &chiave)
+{
+    return riga.nuovaChiave && (ChiaveIlleggibile(riga.chiave) || riga.chiave.trimmed().size() != chiave.size());
 }
 
 QStringList ChiaviInOrdine(const QHash<QString, RigaDellaCopia> &righe)

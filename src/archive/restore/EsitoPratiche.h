@@ -91,6 +91,9 @@ struct PraticaNonRipristinata {
         MovimentiAltrui,    // later in the copy, where it holds more movements than its count
                             // (`movimentiCopia`, `movimentiArchivio` the count): some are another
                             // case's, and the archive keeps its own
+        RigaDanneggiata,    // its row in the copy could not be read whole (`dettaglio`: its key, or
+                            // its number, not its own or unreadable): it never replaces the
+                            // archive's case, nor comes in where its number cannot be read
     };
     PraticaDescritta copia;
     Motivo motivo = Motivo::StessaVersione;
@@ -103,9 +106,9 @@ struct PraticaNonRipristinata {
     ValoreNonAccettato valore = {}; // ValoreNonAccettato
     PraticaDescritta presa = {};    // ChiaveDoppia
     QString tabella = {};           // ScaglioniPersi, MenoScaglioni: the copy's table of bands
-    // ScaglioniPersi: the copy may have lost some (its bands lie at the
-    // edge of a stretch lost, PerditaPratica::forse).
-    bool forse = false;
+    // RigaDanneggiata: what of its row could not be read ("la sua chiave
+    // non si legge").
+    QString dettaglio = {};
 };
 
 // A backup case whose number the archive gives to another case, with the
@@ -175,6 +178,20 @@ struct ElenchiPratiche {
     // it is named (TestoValoreSvuotato), one per case and field.
     QList<QPair<QString, QString>> valoriSvuotati;
 };
+
+// Whether the case of the copy's row `riga`, come in under `chiave`, was
+// read in part: its key could not be read, or was cut short (where a disk
+// zeroed it, and may have zeroed its texts with it). Such a row comes in
+// under its number's key where the archive lacks the case, named, and
+// never replaces the archive's case.
+bool RigaLettaInParte(const RigaDellaCopia &riga, const QString &chiave);
+
+// Whether the copy's row `riga`, taken under its number's key, carried the
+// key of another number, where no movement carries either key: which of the
+// two a disk changed the copy does not say (RegolaChiavi takes the key as
+// changed). Such a case comes in by its number, named with the case its key
+// writes.
+bool ChiaveAltruiSenzaMovimenti(const RigaDellaCopia &riga);
 
 // The keys of `righe` in their order: what is said and done of them does not
 // hang on the order a hash keeps, which each session of the program draws anew.

@@ -3,8 +3,10 @@
 #include "archive/backup/ComandoBackup.h"
 #include "archive/restore/CampiDanneggiati.h"
 #include "archive/restore/Riferimenti.h"
+#include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
+#include "startup/avvio/ContiMovimenti.h"
 #include "startup/avvio/PerditePratiche.h"
 #include "startup/schema/Schema.h"
 
@@ -79,24 +81,50 @@ bool eScalTot(const QString &tabella)
 namespace
 {
 
-// A row of Dati whose key fields are all empty is no case: it is what a
-// damaged page gave in place of one (it would stop the merge, which finds
-// no case under no number). Returns how many went.
+// A row of Dati whose number cannot be read (a part of it empty, or every
+// part 0) and whose key makes no case's number is no case: it is what a
+// damaged page gave in place of one (it would stop the merge, which finds no
+// case under no number, or the archive's index, which takes none). One whose
+// key makes a number is weighed by the rule of the keys (RegolaChiavi).
+// Returns how many went.
 qint64 togliRigheSenzaNumero(dao::Database &db)
 {
     if (!db.hasTable(QStringLiteral("Dati")))
         return 0;
-    QStringList vuoti;
+    QStringList campi;
     for (const char *c : {"Anno", "Numero", "ProgressivoPratica"})
         if (EsisteCampo(db, QStringLiteral("Dati"), QString::fromLatin1(c)))
-            vuoti << QStringLiteral("Nz([%1], 0) = 0").arg(QString::fromLatin1(c));
-    if (EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Chiave")))
-        vuoti << QStringLiteral("Trim(Nz(Chiave, '')) = ''");
-    if (vuoti.isEmpty())
+            campi << QStringLiteral("[%1]").arg(QString::fromLatin1(c));
+    const bool conChiave = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Chiave"));
+    if (campi.isEmpty() && !conChiave)
         return 0;
-    const long prima = ContaRecord(db, QStringLiteral("Dati"));
-    db.Execute(QStringLiteral("DELETE * FROM Dati WHERE ") + vuoti.join(QStringLiteral(" AND ")), true);
-    return prima - ContaRecord(db, QStringLiteral("Dati"));
+    QList<qint64> via;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT rowid AS R%1%2 FROM Dati")
+                                       .arg(campi.isEmpty() ? QString() : QStringLiteral(", ") + campi.join(QStringLiteral(", ")),
+                                            conChiave ? QStringLiteral(", Chiave") : QString()),
+                                   dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            bool vuoto = false, zero = true;
+            for (qsizetype k = 0; k < campi.size(); ++k) {
+                const dao::Variant v = rs->Fields(int(k + 1));
+                vuoto = vuoto || v.isNull();
+                try {
+                    zero = zero && dao::nzLong(v) == 0;
+                } catch (const DaoError &) {
+                    // A number that is no number is weighed by the merge, which names it.
+                    zero = false;
+                }
+            }
+            const bool senzaNumero = vuoto || zero;
+            const QString chiave = conChiave ? dao::nzString(rs->Fields(QStringLiteral("Chiave"))) : QString();
+            if (senzaNumero && !NumeroDellaChiave(chiave))
+                via << dao::nzLong(rs->Fields(QStringLiteral("R")));
+        }
+    }
+    for (const qint64 r : std::as_const(via))
+        db.Execute(QStringLiteral("DELETE FROM Dati WHERE rowid = ?"), {dao::Variant(r)}, true);
+    return via.size();
 }
 
 // "il campo AnticipoE", "i campi Capitale e CapitaleE".
@@ -187,6 +215,8 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
             continue;
         }
         datiDanneggiati = true;
+        perdite.dannoDati = d.frase;
+        perdite.praticheDati = d.totali;
         const QString frase = TestoPraticheLette(perdite.praticheLette, d.totali, d.frase);
         if (perdite.praticheLette == 0 && d.totali.value_or(1) > 0)
             throw CopiaNonLeggibile(frase);
@@ -197,108 +227,6 @@ void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const 
             senzaNumero == 1 ? QStringLiteral("una sua riga non ha il numero della pratica")
                              : QStringLiteral("%1 sue righe non hanno il numero della pratica").arg(senzaNumero)));
     perdite.tratti = tratti;
-}
-
-namespace
-{
-
-// Whether `chiave`, a band's key that is no case's, is one a disk changed
-// rather than a band left over from a case the copy no longer holds: as
-// long as its neighbour's key (`vicina`, a case's) and apart from it in a
-// character or two that are no digits (a turned bit of a digit), where the
-// program writes keys of digits only.
-bool chiaveGuastaAccanto(const QString &chiave, const QString &vicina)
-{
-    if (vicina.isEmpty() || chiave.size() != vicina.size())
-        return false;
-    int diverse = 0;
-    bool nonCifra = false;
-    for (qsizetype i = 0; i < chiave.size(); ++i)
-        if (chiave[i] != vicina[i]) {
-            ++diverse;
-            nonCifra = nonCifra || !chiave[i].isDigit();
-        }
-    return nonCifra && diverse <= 2;
-}
-
-} // namespace
-
-void scaglioniSenzaPratica(dao::Database &db, QList<DannoTabella> &danni, QList<dao::LostRows> &tratti)
-{
-    const QString scaglioni = QStringLiteral("Scaglioni");
-    if (!db.hasTable(scaglioni) || !db.hasTable(QStringLiteral("Dati")) ||
-        !EsisteCampo(db, scaglioni, QStringLiteral("Chiave")))
-        return;
-    const bool conMovimenti = db.hasTable(QStringLiteral("ScalTot")) &&
-                              EsisteCampo(db, QStringLiteral("ScalTot"), QStringLiteral("Chiave"));
-    // Every band in the order it was written: its key, and whether that is
-    // no case's.
-    struct Banda {
-        qint64 riga;
-        QString chiave;
-        bool orfana;
-    };
-    std::vector<Banda> bande;
-    {
-        auto rs = db.OpenRecordset(
-            QStringLiteral(
-                "SELECT S.rowid AS R, S.Chiave AS K, (S.Chiave IS NULL OR (NOT EXISTS (SELECT * FROM "
-                "Dati AS D WHERE D.Chiave = S.Chiave)%1)) AS O FROM Scaglioni AS S ORDER BY S.rowid")
-                .arg(conMovimenti
-                         ? QStringLiteral(
-                               " AND NOT EXISTS (SELECT * FROM ScalTot AS M WHERE M.Chiave = S.Chiave)")
-                         : QString()),
-            dao::RecordsetType::Snapshot);
-        for (; !rs->eof(); rs->MoveNext())
-            bande.push_back({dao::nzLong(rs->Fields(QStringLiteral("R"))),
-                             dao::nzString(rs->Fields(QStringLiteral("K"))),
-                             rs->Fields(QStringLiteral("O")).toBool()});
-    }
-    // A band of no case is one whose key a disk changed where it lies among
-    // the bands of one case, or where its key is a case's beside it garbled;
-    // else it is left over from a case the copy does not hold, and the merge
-    // passes it over as it always did.
-    const auto chiaveAccanto = [&](size_t i, int verso) {
-        for (size_t k = i; verso < 0 ? k-- > 0 : ++k < bande.size();)
-            if (!bande[k].orfana)
-                return bande[k].chiave;
-        return QString();
-    };
-    std::vector<bool> guasta(bande.size(), false);
-    for (size_t i = 0; i < bande.size(); ++i) {
-        if (!bande[i].orfana)
-            continue;
-        const QString prima = chiaveAccanto(i, -1), dopo = chiaveAccanto(i, 1);
-        guasta[i] = (!prima.isEmpty() && prima == dopo) || chiaveGuastaAccanto(bande[i].chiave, prima) ||
-                    chiaveGuastaAccanto(bande[i].chiave, dopo);
-    }
-    qint64 quante = 0;
-    for (size_t i = 0; i < bande.size();) {
-        if (!guasta[i]) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        for (; j < bande.size() && guasta[j]; ++j)
-            db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE rowid = ?"), {dao::Variant(bande[j].riga)},
-                       true);
-        tratti << dao::LostRows{scaglioni,
-                                i > 0 ? bande[i - 1].riga : 0,
-                                j < bande.size() ? bande[j].riga : 0,
-                                qint64(j - i),
-                                {}};
-        quante += qint64(j - i);
-        i = j;
-    }
-    if (quante == 0)
-        return;
-    danni << DannoTabella{scaglioni,
-                          QStringLiteral("la tabella Scaglioni è danneggiata: %1")
-                              .arg(quante == 1
-                                       ? QStringLiteral("uno scaglione ha la chiave di nessuna pratica")
-                                       : QStringLiteral("%1 scaglioni hanno la chiave di nessuna pratica")
-                                             .arg(QLocale(QLocale::Italian).toString(quante))),
-                          std::nullopt};
 }
 
 const QStringList &tabelleConStruttura()
@@ -330,7 +258,25 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
             for (const CampoRinominato &c : std::as_const(danneggiati.rinominati))
                 perdite->tabelle << TestoCampoRinominato(tabella, c);
         }
-        const QStringList mancanti = CampiMancanti(db, tabella, origine);
+        QStringList mancanti = CampiMancanti(db, tabella, origine);
+        // A figure the merge writes again from the case's other rows (its
+        // count of movements): the rows come in without it, and the copy
+        // loses nothing by it.
+        for (const QString &c : QStringList(mancanti)) {
+            if (!CampoRiscritto(tabella, c))
+                continue;
+            mancanti.removeAll(c);
+            if (!perdite)
+                continue;
+            const auto lasciato = std::find_if(tipiQui.cbegin(), tipiQui.cend(), [&](const jet::TipoDanneggiato &t) {
+                return t.campo.compare(c, Qt::CaseInsensitive) == 0;
+            });
+            perdite->letteDalPosto << QStringLiteral("la tabella %1 è danneggiata: il campo %2 %3; è un conto che il "
+                                                     "ripristino riscrive dalle righe di ogni pratica")
+                                          .arg(tabella, c,
+                                               lasciato != tipiQui.cend() ? lasciato->difetto()
+                                                                          : QStringLiteral("non vi si trova"));
+        }
         const QStringList diOgni = CampiDiOgniStruttura(tabella, origine);
         QStringList essenziali, incerti;
         for (const QString &c : mancanti)
@@ -352,21 +298,66 @@ void controllaCampi(dao::Database &db, OrigineStruttura origine, PerditeCopia *p
         const QString frase = testoCampiMancanti(tabella, mancanti, ContaRecord(db, tabella), tipiQui);
         if (!perdite || eDati(tabella))
             throw CopiaNonLeggibile(frase);
-        if (eScalTot(tabella) && db.hasTable(QStringLiteral("Dati"))) {
-            QList<PerditaPratica> pratiche;
+        // Every case whose rows the table held is named with them (under its
+        // key, or the key its number makes, which it may come in under); of
+        // the bands, which carry no count, where some lay under a key no
+        // case carries, every other case may have lost them too.
+        if (db.hasTable(QStringLiteral("Dati")) && EsisteCampo(db, tabella, QStringLiteral("Chiave"))) {
+            QSet<QString> casi;      // folded
+            QStringList chiaviDati;  // as the rows carry them
+            {
+                const bool conNumero = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Anno")) &&
+                                       EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Numero")) &&
+                                       EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("ProgressivoPratica"));
+                auto rs = db.OpenRecordset(conNumero ? QStringLiteral("SELECT Chiave, Anno, Numero, ProgressivoPratica FROM Dati")
+                                                     : QStringLiteral("SELECT Chiave FROM Dati"),
+                                           dao::RecordsetType::Snapshot);
+                for (; !rs->eof(); rs->MoveNext()) {
+                    const QString chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
+                    chiaviDati << chiave;
+                    casi.insert(chiave.trimmed().toCaseFolded());
+                    if (!conNumero)
+                        continue;
+                    try {
+                        casi.insert(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("Numero")))),
+                                                  qint16(dao::nzLong(rs->Fields(QStringLiteral("Anno")))),
+                                                  qint16(dao::nzLong(rs->Fields(QStringLiteral("ProgressivoPratica")))))
+                                        .toCaseFolded());
+                    } catch (const DaoError &) {
+                        // A number that is no number makes no key.
+                    }
+                }
+            }
+            QSet<QString> conRighe;
+            bool senzaPratica = false;
             auto rs = db.OpenRecordset(
-                QStringLiteral("SELECT M.Chiave AS K, Count(*) AS N FROM ScalTot AS M "
-                               "WHERE EXISTS (SELECT * FROM Dati AS D WHERE D.Chiave = M.Chiave) "
-                               "GROUP BY M.Chiave ORDER BY M.Chiave"),
+                QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM [%1] GROUP BY Chiave ORDER BY Chiave").arg(tabella),
                 dao::RecordsetType::Snapshot);
             for (; !rs->eof(); rs->MoveNext()) {
+                const QString chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+                if (chiave.trimmed().isEmpty() || !casi.contains(chiave.trimmed().toCaseFolded())) {
+                    senzaPratica = true;
+                    continue;
+                }
                 PerditaPratica p;
-                p.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
+                p.chiave = chiave;
                 p.mancanti = dao::nzLong(rs->Fields(QStringLiteral("N")));
-                pratiche << p;
+                p.tabella = tabella;
+                conRighe.insert(chiave.trimmed().toCaseFolded());
+                perdite->pratiche << p;
             }
             rs.reset();
-            perdite->pratiche = pratiche;
+            if (senzaPratica && !eScalTot(tabella))
+                for (const QString &chiave : std::as_const(chiaviDati)) {
+                    if (chiave.trimmed().isEmpty() || conRighe.contains(chiave.trimmed().toCaseFolded()))
+                        continue;
+                    conRighe.insert(chiave.trimmed().toCaseFolded());
+                    PerditaPratica p;
+                    p.chiave = chiave;
+                    p.tabella = tabella;
+                    p.forse = true;
+                    perdite->pratiche << p;
+                }
         }
         db.Execute(QStringLiteral("DELETE * FROM [%1]").arg(tabella), true);
         perdite->tabelle << frase;

@@ -70,16 +70,6 @@ struct DannoTabella {
 void descriviPerdite(dao::Database &db, const QList<DannoTabella> &danni, const QList<dao::LostRows> &tratti,
                      PerditeCopia &perdite);
 
-// The bands of the work copy `db` whose key is no case's and no
-// movement's (a case whose row of Dati was lost still gives its key to its
-// movements) and that a disk changed: lying among one case's bands, or a
-// neighbour's key with a digit turned into no digit. A band left over from
-// a case the copy does not hold is neither. No count of bands tells that
-// their case lost them, so each is taken out as a row lost where it lay,
-// into `tratti`, and the table goes to `danni`: the cases whose bands lie on
-// either side are named (ScaglioniPersi), as lost rows are.
-void scaglioniSenzaPratica(dao::Database &db, QList<DannoTabella> &danni, QList<dao::LostRows> &tratti);
-
 // The tables of the cases' figures, which must hold every field their
 // layout has (CampiDiOgniStruttura).
 const QStringList &tabelleConStruttura();

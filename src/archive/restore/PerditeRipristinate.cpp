@@ -43,29 +43,48 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
         entrate.insert(k, QString());
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
         entrate.insert(r.copia.chiave, r.numeroVisualizzato());
+    // The key each row taken under a new key carried in the copy: the bands
+    // the copy lost, or may have lost, of the case under that key are the
+    // case's as it came in. (Its movements are weighed under the key it came
+    // in under, below: it took those that carry it.)
+    QHash<QString, QString> comeLetta; // the key the row carried -> the key it came in under
+    for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it)
+        if (it->nuovaChiave && !it->chiave.isEmpty())
+            comeLetta.insert(it->chiave, it.key());
     QSet<QString> nominate;
+    QSet<QString> dette; // table and key of the lines said: one a case and table
     for (const PerditaPratica &p : perdite.pratiche) {
         // A case whose row carried another key came in under its own: its
         // row was read.
-        if (p.senzaDati && !entrate.contains(p.chiave))
+        // A case whose row carried another key and that the archive kept is
+        // named with its row already.
+        if (p.senzaDati && !entrate.contains(p.chiave) &&
+            !(p.datiConAltraChiave && elenchi.numeri.contains(p.chiave))) {
             righe << p.testo();
-        else if (!p.senzaDati && entrate.contains(p.chiave))
-            righe << p.testo(entrate.value(p.chiave));
+        } else if (!p.senzaDati) {
+            const QString k = entrate.contains(p.chiave) || p.movimenti() ? p.chiave : comeLetta.value(p.chiave);
+            const QString detta = p.tabella.toCaseFolded() + QLatin1Char('|') + k;
+            if (entrate.contains(k) && !dette.contains(detta)) {
+                righe << p.testo(entrate.value(k).isEmpty() ? NumeroDaChiave(k) : entrate.value(k));
+                dette.insert(detta);
+                nominate.insert(k);
+            }
+        }
         nominate.insert(p.chiave);
     }
     // The rows taken under a new key, which the reader of the copy knew
     // under the key they carried: a case that came in with fewer movements
-    // than its row counts, where the copy lost movements and the count is
-    // no damaged one (PerditeCopia::conti; a damaged one is named among
-    // `perdite.pratiche`), and the case whose key a row carried when no row
-    // of it was read but its movements were.
+    // than its row counts, where they may have gone elsewhere (lost, under
+    // another key) and the count is no damaged one (PerditeCopia::conti; a
+    // damaged one is named among `perdite.pratiche`), and the case whose key
+    // a row carried when no row of it was read but its movements were.
     // In the order of their keys, as the other lines: the same copy over the
     // same archive gets the same words, in every session.
     for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
         const RigaDellaCopia &r = elenchi.righe[k];
         if (!r.nuovaChiave)
             continue;
-        if (perdite.movimentiPersi && entrate.contains(k) && !nominate.contains(k) &&
+        if (entrate.contains(k) && !nominate.contains(k) &&
             perdite.conti.giudica(r.conto, r.letti) == EsitoConto::Mancano) {
             righe << PerditaPratica{k, r.letti, *r.conto - r.letti, false}.testo(entrate.value(k));
             nominate.insert(k);
@@ -108,20 +127,16 @@ void svuotaValoriDanneggiati(dao::Database &archivio, ElenchiPratiche &elenchi)
                                             TestoValoreSvuotato(v.tabella, v.campo));
 }
 
-// The cases that came in whose count of movements the copy held damaged
-// (PerditaPratica::contoDanneggiato) take the count of the movements they
-// came in with, under the key each has in the archive now.
-void riportaContiDanneggiati(dao::Database &archivio, const PerditeCopia &perdite,
-                             const ElenchiPratiche &elenchi)
+// Every case that came in takes the count of the movements it came in
+// with, under the key it has in the archive now: a figure the program
+// derives, which the copy's own (damaged, lost, or kept by no release)
+// never decides.
+void riscriviContiMovimenti(dao::Database &archivio, const ElenchiPratiche &elenchi)
 {
-    QHash<QString, QString> entrate; // backup key -> its key in the archive
     for (const QString &k : elenchi.daSostituire + elenchi.daAggiungere)
-        entrate.insert(k, k);
+        ScriviContoMovimenti(archivio, k);
     for (const PraticaRinumerata &r : elenchi.daRinumerare)
-        entrate.insert(r.copia.chiave, r.chiave);
-    for (const PerditaPratica &p : perdite.pratiche)
-        if (p.contoDanneggiato && p.movimenti() && !p.senzaDati && entrate.contains(p.chiave))
-            ScriviContoMovimenti(archivio, entrate.value(p.chiave));
+        ScriviContoMovimenti(archivio, r.chiave);
 }
 
 } // namespace archivio

@@ -114,17 +114,20 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
         bool persa = false;     // the copy's table lost rows
         std::optional<QHash<QString, qint64>> nellaCopia, nellArchivio;
     };
-    QList<Controllo> controlli;
-    for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
-        controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)), perdite.righePerse(t.copia), {}, {}};
-    // The cases that only may have lost bands, at the edge of a stretch lost.
-    QSet<QString> forse;
+    // The cases that only may have lost rows of a table (beside a stretch
+    // lost, or rows under a key of no case): weighed as every case of a table
+    // that lost rows is, by the rows the copy holds against the archive's.
+    QHash<QString, QSet<QString>> forse; // table (case folded) -> keys
     for (const PerditaPratica &p : std::as_const(perdite.pratiche))
-        if (p.forse)
-            forse.insert(p.chiave.toCaseFolded());
+        if (p.forse && !p.senzaDati)
+            forse[p.tabella.toCaseFolded()].insert(p.chiave.toCaseFolded());
     for (const PerditaPratica &p : std::as_const(perdite.pratiche))
         if (!p.forse)
-            forse.remove(p.chiave.toCaseFolded());
+            forse[p.tabella.toCaseFolded()].remove(p.chiave.toCaseFolded());
+    QList<Controllo> controlli;
+    for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
+        controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)) - forse.value(t.copia.toCaseFolded()),
+                               perdite.righePerse(t.copia) || !forse.value(t.copia.toCaseFolded()).isEmpty(), {}, {}};
 
     // Cases that hold more movements than they count: some are another
     // case's, and the archive's own are kept.
@@ -168,7 +171,6 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             if (c.nominate.contains(k)) {
                 tenere = true;
                 tenuta.motivo = c.tabella.persi;
-                tenuta.forse = forse.contains(k);
             } else if (c.persa) {
                 if (!c.nellaCopia) {
                     c.nellaCopia = righePerChiave(backup, c.tabella.copia);

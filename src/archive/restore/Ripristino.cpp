@@ -310,6 +310,22 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
             escludi(copia, *rifiutato);
             continue;
         }
+        // A row whose number cannot be read, and that the rule of the keys
+        // gave no number either, is no case the archive can hold.
+        const bool numeroVuoto = righe->Fields(QStringLiteral("Anno")).isNull() ||
+                                 righe->Fields(QStringLiteral("Numero")).isNull() ||
+                                 righe->Fields(QStringLiteral("ProgressivoPratica")).isNull();
+        if (!numero.isEmpty() && numeroVuoto && !riga.numeroDellaChiave) {
+            PraticaNonRipristinata n{copia, Motivo::RigaDanneggiata, {}, {}, {}};
+            if (const auto n2 = NumeroDellaChiave(riga.chiave)) {
+                n.copia.numero = n2->numero;
+                n.copia.anno = n2->anno;
+                n.copia.progressivo = n2->progressivo;
+            }
+            n.dettaglio = QStringLiteral("il suo numero non si legge");
+            elenchi.nonRipristinate << n;
+            continue;
+        }
         if (!numero.isEmpty() &&
             (riga.nuovaChiave || riga.numeroDellaChiave ||
              righePerChiave.value(riga.chiave.trimmed().toCaseFolded()) > 1))
@@ -367,9 +383,17 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                 elenchi.conflitti << c;
             }
         } else if (piuRecente) {
-            if (const auto altra = altraConLaChiave(copia))
+            if (const auto altra = altraConLaChiave(copia)) {
                 elenchi.nonRipristinate << PraticaNonRipristinata{copia, Motivo::ChiaveOccupata, *altra, {}, {}};
-            else if (!nonEntra(copia)) {
+            } else if (RigaLettaInParte(riga, copia.chiave)) {
+                // A row the restore could not read whole (its key could not
+                // be read: what zeroed it may have zeroed its texts too)
+                // never replaces the archive's case.
+                PraticaNonRipristinata n{copia, Motivo::RigaDanneggiata, nellArchivio, modificaArchivio,
+                                         riferimento.toDateTime()};
+                n.dettaglio = QStringLiteral("la sua chiave non si legge");
+                elenchi.nonRipristinate << n;
+            } else if (!nonEntra(copia)) {
                 if (const auto d = danneggiata(copia))
                     escludi(copia, *d);
                 else
@@ -649,9 +673,9 @@ EsitoRipristino UnisciSalvataggio(const FonteRipristino &fonte, const Interlocut
         // A copy of an earlier release kept a case's count of movements in
         // 16 bits, wrapped past 32.767: the case comes in with its own.
         passo([&] { RiparaContiMovimenti(*dbArchivio, QStringLiteral("Dati")); });
-        // A count the copy held damaged never comes in: the case counts the
-        // movements it came in with.
-        passo([&] { riportaContiDanneggiati(*dbArchivio, perditeCopia, elenchi); });
+        // A count the copy held never comes in as it was: each case counts
+        // the movements it came in with.
+        passo([&] { riscriviContiMovimenti(*dbArchivio, elenchi); });
         passo([&] { svuotaValoriDanneggiati(*dbArchivio, elenchi); });
         passo([&] {
             riferimenti = UnisciRiferimenti(*dbArchivio, *backup);

@@ -123,7 +123,10 @@ class PassiRipristino
 // that field, as does one that would come in or replace the archive's and
 // whose movements or bands hold such a value (PraticheCheNonEntrano): the
 // other cases come in. Of two cases of the backup under one number or one
-// key, the first in that order is the case and the others are named. Which
+// key, the first in that order is the case and the others are named. A row
+// read in part (its key could not be read: RigaLettaInParte) never replaces
+// the archive's case, and a row whose number cannot be read, nor taken from
+// its key, never comes in: each is named (RigaDanneggiata). Which
 // newer cases lost rows and so keep the archive's is decided after, for every
 // table of a case at once (TrattieniPraticheIncomplete).
 ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backup,

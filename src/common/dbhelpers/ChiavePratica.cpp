@@ -51,6 +51,12 @@ QString chiaveDi(const NumeroPratica &n)
 
 } // namespace
 
+bool ChiaveIlleggibile(const QString &chiave)
+{
+    const QString k = chiave.trimmed();
+    return k.isEmpty() || std::any_of(k.cbegin(), k.cend(), [](QChar c) { return c.unicode() < 32; });
+}
+
 std::optional<NumeroPratica> NumeroDellaChiave(const QString &chiave)
 {
     if (!diUnNumero(chiave))
@@ -90,8 +96,20 @@ EsitoChiave RegolaChiavi::esito(const RigaChiave &r) const
     // movements that carry it, unless another row holds that number under
     // its own key. Any other key of another make is the file's own.
     if (!diUnNumero(r.chiave)) {
-        if (!guastaDi(r.chiave, ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)))
+        // A key of another make is the file's own where its movements carry
+        // it, or where no row of the file has its number's key (a file
+        // written by other hands); among the program's keys, one no
+        // movement carries is one a disk damaged (cut short where it
+        // zeroed it).
+        const bool leggibile = !ChiaveIlleggibile(r.chiave) &&
+                               (m_movimenti.value(chiave) > 0 || m_proprie.isEmpty() ||
+                                guastaDi(r.chiave, ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)));
+        if (leggibile && !guastaDi(r.chiave, ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)))
             return EsitoChiave::Propria;
+        // A key that cannot be read, of a number that makes no key: both
+        // were damaged, and the file does not say which case the row is.
+        if (!leggibile && !NumeroDellaChiave(ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)))
+            return EsitoChiave::Incerta;
         return m_proprie.value(propria) > 0 ? EsitoChiave::NumeroDiUnAltra : EsitoChiave::SottoIlSuoNumero;
     }
     const qint64 delNumero = m_movimenti.value(propria);

@@ -24,6 +24,12 @@ struct NumeroPratica {
 // progressive of 0).
 std::optional<NumeroPratica> NumeroDellaChiave(const QString &chiave);
 
+// A key that cannot be read: empty, or holding what no text the program
+// writes holds (a character below the blank: the mark of a text the reader
+// of a copy could not read whole, dao::kTestoGuasto, where a disk zeroed
+// it). It stands for no case; its row is known by its number.
+bool ChiaveIlleggibile(const QString &chiave);
+
 // A row of Dati as the rule of the keys reads it.
 struct RigaChiave {
     NumeroPratica numero;
@@ -61,8 +67,10 @@ enum class EsitoChiave {
 // - otherwise which rows are its own the file does not say (Incerta).
 // A key no number's, as long as its number's key and apart from it in one or
 // two characters that are no digits, is one a disk garbled out of its
-// number's: the row takes its number's key back (SottoIlSuoNumero), or is a
-// second of the case that holds that number under its key (NumeroDiUnAltra).
+// number's, as is a key that cannot be read (empty, or with characters no
+// text holds, where a disk zeroed it): the row takes its number's key back
+// (SottoIlSuoNumero), or is a second of the case that holds that number
+// under its key (NumeroDiUnAltra).
 // Any other key of another make is the file's own (Propria).
 class RegolaChiavi
 {

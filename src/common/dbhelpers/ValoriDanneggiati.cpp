@@ -4,6 +4,7 @@
 #include "common/core/LimitiCampi.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TestoGuasto.h"
 
 #include <QLocale>
 
@@ -38,6 +39,10 @@ std::optional<CasellaDelCampo> casella(const QString &tabella, const QString &ca
 
 bool ValoreDanneggiato(const QString &tabella, const QString &campo, const dao::Variant &valore)
 {
+    // A text a reader could not read whole; a key is weighed by the rule of
+    // the keys (RegolaChiavi), which takes the key its number makes.
+    if (valore.type() == dao::VarType::Text)
+        return !is(campo, "Chiave") && dao::TestoGuasto(valore.toString());
     const std::optional<CasellaDelCampo> l = casella(tabella, campo);
     if (!l || valore.isNull() || valore.isEmpty())
         return false;
@@ -69,6 +74,10 @@ QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, con
         dove = QStringLiteral(" di un movimento");
     else if (is(tabella, "Scaglioni"))
         dove = QStringLiteral(" di uno scaglione");
+    // A field no box judges by bounds: a text, read in part.
+    if (!l)
+        return QStringLiteral("il campo %1%2 ha un testo danneggiato, che non si legge per intero")
+            .arg(nome.isEmpty() ? campo : nome, dove);
     QString limite;
     if (l) {
         // As the box shows its limits: decimals only where a limit has them.

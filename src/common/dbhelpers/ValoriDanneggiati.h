@@ -18,13 +18,17 @@
 #include <optional>
 
 // Whether the field's figure `valore` is past what a box of the program
-// takes (an empty one never is). Fields whose figures are not typed that way
-// (keys, counts, codes, texts) are never.
+// takes (an empty one never is), or, of a text, whether the reader of the
+// copy could not read it whole (dao::TestoGuasto: a disk zeroed it in part).
+// Fields whose figures are not typed that way (keys, counts, codes) are
+// never; a key is weighed by the rule of the keys.
 bool ValoreDanneggiato(const QString &tabella, const QString &campo, const dao::Variant &valore);
 
 // "il campo Tasso di un movimento ha un valore danneggiato, fuori dai limiti
-// che il programma accetta (un tasso da 0 a 100)": never the figure itself. `nome`, when given, names the
-// field in its place (the field of an older copy the figure was read from).
+// che il programma accetta (un tasso da 0 a 100)", "il campo Creditore ha un
+// testo danneggiato, che non si legge per intero": never the figure itself.
+// `nome`, when given, names the field in its place (the field of an older
+// copy the figure was read from).
 QString TestoValoreDanneggiato(const QString &tabella, const QString &campo, const QString &nome = {});
 
 // "… (un tasso da 0 a 100), lasciato vuoto": how the restore and the start's

@@ -56,6 +56,12 @@ QString RigheIlleggibili::motivo() const
                    : illeggibile +
                          QStringLiteral(": nessuna riga della tabella %1 si può leggere").arg(tabella);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
+    if (soloFuoriMappa())
+        return danno + (fuoriMappa == 1 ? QStringLiteral("la sua mappa delle pagine non ne elenca una, le cui righe si "
+                                                          "leggono tutte")
+                                        : QStringLiteral("la sua mappa delle pagine non ne elenca %1, le cui righe si "
+                                                         "leggono tutte")
+                                              .arg(fuoriMappa));
     if (illeggibili <= 0 && contiOltre > 0)
         return danno + (contiOltre == 1 ? QStringLiteral("una sua pagina conta più righe di quante ne possa tenere")
                                         : QStringLiteral("%1 sue pagine contano più righe di quante ne possano tenere")

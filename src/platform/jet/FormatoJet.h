@@ -51,6 +51,16 @@ struct RigheIlleggibili {
     // Pages whose count of rows is more than the page can hold (a high bit
     // of it flipped): their list is read up to where their rows begin.
     int contiOltre = 0;
+    // Data pages of the table its usage map did not name, found by their
+    // head and read (aggiungiPagineFuoriMappa).
+    int fuoriMappa = 0;
+    // Nothing of the table was lost: its damage was a map that did not name
+    // some of its pages, whose rows were read all the same.
+    bool soloFuoriMappa() const
+    {
+        return fuoriMappa > 0 && illeggibile.isEmpty() && illeggibili == 0 && pagine == 0 && fantasma == 0 &&
+               inPiu == 0 && contiOltre == 0 && tratti.isEmpty() && dichiarate <= totali;
+    }
     // Where the lost rows lay among those copied: the row ids of the work
     // copy on either side of each stretch, and how many rows it lost when
     // that is known (a single stretch: all those lost).

@@ -84,7 +84,7 @@ struct Risposta {
 };
 
 // The fields of a table's loss in an answer.
-constexpr int kCampiPerdita = 8;
+constexpr int kCampiPerdita = 9;
 
 RigheIlleggibili perdita(const QStringList &campi, int da)
 {
@@ -97,6 +97,7 @@ RigheIlleggibili perdita(const QStringList &campi, int da)
     p.inPiu = campi[da + 5].toLongLong();
     p.dichiarate = campi[da + 6].toLongLong();
     p.contiOltre = campi[da + 7].toInt();
+    p.fuoriMappa = campi[da + 8].toInt();
     return p;
 }
 

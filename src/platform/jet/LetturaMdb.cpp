@@ -94,6 +94,8 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
     TabellaMdb t = leggiTabella(file, voce);
+    // Pages of the table its map lost are read as its own.
+    const int fuoriMappa = aggiungiPagineFuoriMappa(file, t.get(), quint32(voce->table_pg));
     const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
 
     dao::TableDef def;
@@ -232,10 +234,12 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         scartateQui += giro.saltate() - saltate;
         if (scartateQui > 0)
             scartate << dao::LostRows{def.name, ultimoId, 0, scartateQui, {}};
-        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate)) {
-            if (!perdita)
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate, fuoriMappa)) {
+            // A map that lost pages whose rows were all read costs nothing.
+            if (!perdita && !r->soloFuoriMappa())
                 throw ErroreLettura(percorso, *r);
-            *perdita = r;
+            if (perdita)
+                *perdita = r;
         }
         if (propria)
             esegui(destinazione, "COMMIT");
@@ -290,13 +294,16 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     if (!voce)
         return -1;
     TabellaMdb t = leggiTabella(file, voce);
+    const int fuoriMappa = aggiungiPagineFuoriMappa(file, t.get(), quint32(voce->table_pg));
     // Counted as they are read, and checked against the table's own count.
     GiroRighe giro(file, t.get());
     const qint64 n = giro.contaLeRestanti();
     QList<dao::LostRows> saltate;
     if (giro.saltate() > 0)
         saltate << dao::LostRows{QString::fromUtf8(voce->object_name), 0, 0, giro.saltate(), {}};
-    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro, nullptr, saltate))
+    if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro, nullptr, saltate,
+                                        fuoriMappa);
+        r && !r->soloFuoriMappa())
         throw ErroreLettura(origine, *r);
     return n;
 }

@@ -138,7 +138,7 @@ QStringList perdita(const jet::RigheIlleggibili &p)
 {
     return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine),
             QString::number(p.fantasma), QString::number(p.inPiu), QString::number(p.dichiarate),
-            QString::number(p.contiOltre)};
+            QString::number(p.contiOltre), QString::number(p.fuoriMappa)};
 }
 
 // The stretches of the losses, one a line after the answer.

@@ -231,7 +231,7 @@ int righeNascoste(MdbHandle *mdb, qint64 pagina)
 // copied.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
                                                  const GiroRighe &giro, const RighePerPagina *copiate,
-                                                 const QList<dao::LostRows> &scartate)
+                                                 const QList<dao::LostRows> &scartate, int fuoriMappa)
 {
     qint64 quanteScartate = 0;
     for (const dao::LostRows &s : scartate)
@@ -260,7 +260,7 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     if (oltre >= 0 && (inPagina < dichiarate || !nascosteContate))
         incompleto(f, QStringLiteral("la tabella ") + nome);
     if (lette == dichiarate && pagine.quanteEstranee == 0 && giro.fantasma() == 0 && quanteNascoste == 0 &&
-        nascosteContate && giro.tagliate() == 0 && quanteScartate == 0)
+        nascosteContate && giro.tagliate() == 0 && quanteScartate == 0 && fuoriMappa == 0)
         return std::nullopt;
     // Rows passed over beyond what the table counts were no rows: places of
     // a page's list that name none (a count raised, a place into the free
@@ -280,6 +280,7 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     r.pagine = pagine.quanteEstranee;
     r.fantasma = fantasma;
     r.contiOltre = giro.tagliate();
+    r.fuoriMappa = fuoriMappa;
     if (copiate) {
         const size_t n = pagine.pagine.size();
         // The last row copied from page i or one before it, the first from

@@ -107,8 +107,10 @@ using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
 // copied. `scartate`: rows the walk gave that were no rows of the table,
 // passed over, with where they lay among those copied (those libmdb passed
 // over, `giro.saltate()`, among them).
+// `fuoriMappa`: pages the map did not name, added to it and read
+// (aggiungiPagineFuoriMappa): damage of the table, whatever else it lacks.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
                                                  const GiroRighe &giro, const RighePerPagina *copiate = nullptr,
-                                                 const QList<dao::LostRows> &scartate = {});
+                                                 const QList<dao::LostRows> &scartate = {}, int fuoriMappa = 0);
 
 } // namespace jet::lettura

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 using dao::DaoError;
 
@@ -124,6 +126,63 @@ PagineTabella pagineDellaTabella(FileMdb &f, MdbTableDef *t, quint32 definizione
 int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre)
 {
     return pagineDellaTabella(f, t, definizione, oltre).quanteEstranee;
+}
+
+namespace
+{
+
+// Whether the page in libmdb's buffer is a data page of the table whose
+// definition is on page `definizione`.
+bool paginaDellaTabella(MdbHandle *mdb, quint32 definizione)
+{
+    return mdb->pg_buf[0] == 0x01 && std::memcmp(mdb->pg_buf + 4, "LVAL", 4) != 0 &&
+           quint32(mdb_get_int32(mdb->pg_buf, 4)) == definizione;
+}
+
+} // namespace
+
+int aggiungiPagineFuoriMappa(FileMdb &f, MdbTableDef *t, quint32 definizione)
+{
+    MdbHandle *mdb = f.mdb.get();
+    qint64 oltre = -1;
+    const PagineTabella mappa = pagineDellaTabella(f, t, definizione, oltre);
+    if (oltre >= 0)
+        return 0;
+    qint64 elencate = 0;
+    for (size_t i = 0; i < mappa.pagine.size(); ++i)
+        if (!mappa.estranee[i] && mdb_read_pg(mdb, gulong(mappa.pagine[i])) == mdb->fmt->pg_size)
+            elencate += listaRighe(mdb->pg_buf, mdb->fmt).righe;
+    const qint64 contate = qint64(t->num_rows);
+    if (elencate >= contate)
+        return 0;
+    std::vector<qint64> fuori;
+    qint64 righeFuori = 0;
+    const std::set<qint64> nellaMappa(mappa.pagine.cbegin(), mappa.pagine.cend());
+    for (qint64 p = 3; p < f.pagine; ++p) {
+        if (nellaMappa.count(p) || mdb_read_pg(mdb, gulong(p)) != mdb->fmt->pg_size ||
+            !paginaDellaTabella(mdb, definizione))
+            continue;
+        fuori.push_back(p);
+        righeFuori += listaRighe(mdb->pg_buf, mdb->fmt).righe;
+    }
+    if (fuori.empty() || elencate + righeFuori > contate)
+        return 0;
+    // A map of the first kind, from the first page to the last of them.
+    std::vector<qint64> tutte(mappa.pagine.cbegin(), mappa.pagine.cend());
+    tutte.insert(tutte.end(), fuori.cbegin(), fuori.cend());
+    std::sort(tutte.begin(), tutte.end());
+    const qint64 prima = tutte.front();
+    const size_t dimensione = 5 + size_t((tutte.back() - prima) / 8 + 1);
+    auto *nuova = static_cast<unsigned char *>(g_malloc0(dimensione));
+    nuova[0] = 0;
+    for (int i = 0; i < 4; ++i)
+        nuova[1 + i] = static_cast<unsigned char>((quint64(prima) >> (8 * i)) & 0xFF);
+    for (const qint64 p : tutte)
+        nuova[5 + (p - prima) / 8] |= static_cast<unsigned char>(1u << ((p - prima) % 8));
+    g_free(t->usage_map);
+    t->usage_map = nuova;
+    t->map_sz = dimensione;
+    return int(fuori.size());
 }
 
 namespace

@@ -65,4 +65,12 @@ struct PagineTabella {
 PagineTabella pagineDellaTabella(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre);
 int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre);
 
+// The data pages of a table that its usage map does not name, where the
+// table counts more rows than the pages of its map list (a map a disk
+// damaged): pages of the file whose head names the table's definition. The
+// table is given a map that names them too, so that libmdb reads their rows,
+// unless they list more rows than the table counts (pages the table let go
+// of, whose rows it no longer holds). Returns how many pages it added.
+int aggiungiPagineFuoriMappa(FileMdb &f, MdbTableDef *t, quint32 definizione);
+
 } // namespace jet::lettura

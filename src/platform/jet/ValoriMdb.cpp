@@ -1,7 +1,10 @@
 #include "platform/jet/ValoriMdb.h"
 #include "platform/jet/TipiColonne.h"
 
+#include "platform/dao/TestoGuasto.h"
+
 #include <algorithm>
+#include <cstring>
 
 using dao::JetType;
 using dao::Variant;
@@ -56,6 +59,37 @@ bool campo(const MdbColumn *c, bool jet3, dao::FieldDef &f)
     }
 }
 
+int PrimoZeroGuasto(const unsigned char *p, int n, bool jet3)
+{
+    if (jet3) {
+        const auto *zero = static_cast<const unsigned char *>(std::memchr(p, 0, size_t(n)));
+        return zero ? int(zero - p) : -1;
+    }
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        // Walked as libmdb walks it: a 0 where a character begins switches.
+        bool compresso = true, scambio = false;
+        for (int i = 2; i < n;) {
+            if (p[i] == 0) {
+                if (scambio)
+                    return i - 1;
+                if (i + 1 == n)
+                    return i;
+                compresso = !compresso;
+                scambio = true;
+                ++i;
+                continue;
+            }
+            scambio = false;
+            i += compresso ? 1 : 2;
+        }
+        return -1;
+    }
+    for (int i = 0; i + 1 < n; i += 2)
+        if (p[i] == 0 && p[i + 1] == 0)
+            return i;
+    return -1;
+}
+
 namespace
 {
 
@@ -67,7 +101,7 @@ qint64 intero64(const unsigned char *p)
     return qint64(v);
 }
 
-QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
+QString converti(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
 {
     if (lunghezza <= 0)
         return QStringLiteral("");
@@ -75,6 +109,20 @@ QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
     const QString r = s ? QString::fromUtf8(s) : QStringLiteral("");
     g_free(s);
     return r;
+}
+
+// A text field. libmdb converts it to a C string, which ends at the first
+// U+0000 and drops the 0s of a compressed text: a text a disk zeroed in part
+// would read as a shorter one, a key as another's, and nothing would tell.
+// Such a text is read up to its zeros and marked (dao::kTestoGuasto).
+QString testo(MdbHandle *mdb, int inizio, int tipo, int lunghezza)
+{
+    if (tipo == kTesto && lunghezza > 0) {
+        const int sano = PrimoZeroGuasto(mdb->pg_buf + inizio, lunghezza, mdb->f->jet_version == MDB_VER_JET3);
+        if (sano >= 0)
+            return converti(mdb, inizio, tipo, sano) + QChar(dao::kTestoGuasto);
+    }
+    return converti(mdb, inizio, tipo, lunghezza);
 }
 
 // The long-value pages of a memo must lie inside the file: libmdb reads a
@@ -116,6 +164,13 @@ QString memo(FileMdb &file, const MdbField &f, const QString &tabella)
     MdbHandle *mdb = file.mdb.get();
     if (f.siz < 12)
         return testo(mdb, f.start, kMemo, f.siz);
+    // A head of zeros names no text, and a text in the row holds no zeros
+    // but where a disk left them: a note not read whole (see testo).
+    const quint32 testa = quint32(mdb_get_int32(mdb->pg_buf, f.start));
+    if (testa == 0 || ((testa & 0x80000000u) &&
+                       PrimoZeroGuasto(mdb->pg_buf + f.start + 12, std::min(int(testa & 0x3FFFFFFFu), f.siz - 12),
+                                       mdb->f->jet_version == MDB_VER_JET3) >= 0))
+        return QString(QChar(dao::kTestoGuasto));
     controllaNota(file, f, tabella);
     const quint64 lunghezza = std::max<quint64>(mdb_get_int32(mdb->pg_buf, f.start) & 0x3FFFFFFFu, quint64(f.siz));
     // A note longer than the file is a damaged head: it would only ask for

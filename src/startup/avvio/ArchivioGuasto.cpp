@@ -499,11 +499,13 @@ void separaChiavi(const QString &copia, const QString &chiave, QList<FattoPratic
 
 // What each case lost, and the counts of movements found damaged, which
 // take the count of the movements the case holds (as the restore gives them).
-void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse, EsitoRecupero &e,
-                     QList<FattoPratica> &fatti)
+void perditePratiche(const QString &copia, const QString &chiave, const QList<dao::LostRows> &perse,
+                     const QHash<QString, qint64> &contate, EsitoRecupero &e, QList<FattoPratica> &fatti)
 {
     auto db = dao::Database::open(copia, chiave);
-    const PerditePratiche perdite = PerditePerPratica(*db, perse);
+    // The same ledger as a restore's: the rows each table's index says it
+    // holds, against those copied out.
+    const PerditePratiche perdite = PerditePerPratica(*db, perse, contate);
     dao::TransactionGuard transazione(*db);
     for (const PerditaPratica &p : perdite.pratiche)
         if (p.contoDanneggiato && p.movimenti() && !p.senzaDati)
@@ -570,7 +572,7 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
         chiavi.clear();
     }
     try {
-        perditePratiche(provvisorio, chiave, r.lost, esito, perdite);
+        perditePratiche(provvisorio, chiave, r.lost, r.counted, esito, perdite);
     } catch (const dao::DaoError &) {
         // The copy is what it is: only the tables can be named.
         perdite.clear();

@@ -107,3 +107,9 @@ void ScriviContoMovimenti(dao::Database &db, const QString &chiave)
                    "AND Chiave = ?;"),
                {conto, caso->anno, caso->numero, caso->progressivo, dao::Variant(chiave)}, true);
 }
+
+bool CampoRiscritto(const QString &tabella, const QString &campo)
+{
+    return tabella.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0 &&
+           campo.compare(QLatin1String("Movimenti"), Qt::CaseInsensitive) == 0;
+}

@@ -79,3 +79,9 @@ std::optional<qint64> ContoMovimentiLetto(const dao::Variant &valore);
 // or, of several, the one whose number's key it is) the count of the
 // movements ScalTot holds under the key. Inside the caller's transaction.
 void ScriviContoMovimenti(dao::Database &db, const QString &chiave);
+
+// Whether `campo` of `tabella` is a figure the program writes again from a
+// case's other rows whenever it brings the case in (ScriviContoMovimenti:
+// Dati's count of movements): a copy that lacks it, or whose place of it was
+// damaged, loses nothing of its cases by it, and is read without it.
+bool CampoRiscritto(const QString &tabella, const QString &campo);

@@ -1,4 +1,5 @@
 #include "startup/avvio/PerditePratiche.h"
+#include "startup/avvio/RigheSenzaPratica.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
@@ -11,7 +12,10 @@
 #include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <optional>
+
+using namespace registro;
 
 QString NumeroDaChiave(const QString &chiave)
 {
@@ -35,12 +39,58 @@ QString PerditaPratica::testo(const QString &numero) const
     return QStringLiteral("pratica %1: %2").arg(numero.isEmpty() ? NumeroDaChiave(chiave) : numero, fatto());
 }
 
+namespace
+{
+
+// "1 movimento e 2 scaglioni", "3 righe": rows of a case's tables, by table.
+QString righeDiTabelle(const QHash<QString, qint64> &righe, qint64 &tutte)
+{
+    QStringList parti;
+    tutte = 0;
+    const auto conta = [&](qint64 n, const char *uno, const char *molti) {
+        if (n > 0)
+            parti << (n == 1 ? QStringLiteral("1 %1").arg(QLatin1String(uno))
+                             : QStringLiteral("%1 %2").arg(n).arg(QLatin1String(molti)));
+        tutte += n;
+    };
+    qint64 movimenti = 0, bande = 0, altre = 0;
+    for (auto it = righe.cbegin(); it != righe.cend(); ++it) {
+        if (it.key().compare(QLatin1String("ScalTot"), Qt::CaseInsensitive) == 0)
+            movimenti += *it;
+        else if (it.key().compare(QLatin1String("Scaglioni"), Qt::CaseInsensitive) == 0 ||
+                 it.key().compare(QLatin1String("TassiDebitori"), Qt::CaseInsensitive) == 0)
+            bande += *it;
+        else
+            altre += *it;
+    }
+    conta(movimenti, "movimento", "movimenti");
+    conta(bande, "scaglione", "scaglioni");
+    conta(altre, "riga", "righe");
+    return parti.join(QStringLiteral(" e "));
+}
+
+} // namespace
+
 QString PerditaPratica::fatto() const
 {
-    if (senzaDati && datiConAltraChiave)
-        return QStringLiteral(
-            "i movimenti con la chiave del suo numero non sono legati ai dati della pratica, che "
-            "hanno un'altra chiave");
+    if (senzaDati && assente) {
+        qint64 tutte = 0;
+        const QString righe = righeDiTabelle(orfani, tutte);
+        return QStringLiteral("non c'è una pratica con questo numero, ma %1 %2 la sua chiave (forse cambiata da un "
+                              "guasto): %3")
+            .arg(righe, tutte == 1 ? QStringLiteral("ha") : QStringLiteral("hanno"),
+                 tutte == 1 ? QStringLiteral("non è legato a nessuna pratica")
+                            : QStringLiteral("non sono legati a nessuna pratica"));
+    }
+    if (senzaDati && datiConAltraChiave) {
+        const bool bande = orfani.value(QStringLiteral("Scaglioni")) + orfani.value(QStringLiteral("TassiDebitori")) > 0;
+        const bool conMovimenti = orfani.isEmpty() || orfani.value(QStringLiteral("ScalTot")) > 0;
+        return (conMovimenti && bande ? QStringLiteral("i movimenti e gli scaglioni")
+                : bande               ? QStringLiteral("gli scaglioni")
+                                      : QStringLiteral("i movimenti")) +
+               QStringLiteral(" con la chiave del suo numero non sono legati ai dati della pratica, che hanno "
+                              "un'altra chiave");
+    }
     if (senzaDati)
         return QStringLiteral("i dati della pratica non si sono potuti leggere");
     if (inPiu > 0) {
@@ -57,16 +107,52 @@ QString PerditaPratica::fatto() const
                            .arg(da);
         return t;
     }
-    if (!movimenti()) {
-        if (letti == 0)
-            return QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere (tabella %1)").arg(tabella);
-        const QString recuperati = letti == 1 ? QStringLiteral("recuperato 1 scaglione")
-                                              : QStringLiteral("recuperati %1 scaglioni").arg(letti);
-        return forse ? QStringLiteral("%1, altri possono essere tra le righe che non si sono potute "
-                                      "leggere (tabella %2)")
-                           .arg(recuperati, tabella)
-                     : QStringLiteral("%1, altri non si sono potuti leggere (tabella %2)").arg(recuperati, tabella);
+    // Rows under a key no case carries that may be its own: "può essere suo
+    // anche lo scaglione con la chiave della pratica 3/2021", "tra i suoi
+    // c'è un movimento con una chiave guasta".
+    QString altrui;
+    if (altrove > 0) {
+        const bool banda = !movimenti();
+        const QString chiave = sotto.isEmpty() ? QStringLiteral("una chiave guasta")
+                                               : QStringLiteral("la chiave della pratica %1").arg(NumeroDaChiave(sotto));
+        const QString uno = banda ? QStringLiteral("scaglione") : QStringLiteral("movimento");
+        const QString molti = banda ? QStringLiteral("scaglioni") : QStringLiteral("movimenti");
+        if (traISuoi)
+            altrui = altrove == 1 ? QStringLiteral("tra i suoi c'è un %1 con %2").arg(uno, chiave)
+                                  : QStringLiteral("tra i suoi ci sono %1 %2 con %3").arg(altrove).arg(molti, chiave);
+        else
+            altrui = altrove == 1
+                         ? QStringLiteral("può essere suo anche %1 %2 con %3")
+                               .arg(banda ? QStringLiteral("lo") : QStringLiteral("il"), uno, chiave)
+                         : QStringLiteral("possono essere suoi anche i %1 %2 con %3").arg(altrove).arg(molti, chiave);
     }
+    const QString eAltrui = altrui.isEmpty() ? QString() : QStringLiteral("; ") + altrui;
+    if (!movimenti()) {
+        const QString recuperati = letti == 0   ? QStringLiteral("nessuno scaglione recuperato")
+                                   : letti == 1 ? QStringLiteral("recuperato 1 scaglione")
+                                                : QStringLiteral("recuperati %1 scaglioni").arg(letti);
+        const QString persi =
+            !nelleRighePerse    ? recuperati
+            : letti == 0 && forse ? QStringLiteral("non ha scaglioni nella copia, ma può averne tra le righe che non si "
+                                                   "sono potute leggere")
+            : letti == 0          ? QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere")
+            : forse ? QStringLiteral("%1, altri possono essere tra le righe che non si sono potute leggere").arg(recuperati)
+                    : QStringLiteral("%1, altri non si sono potuti leggere").arg(recuperati);
+        return QStringLiteral("%1%2 (tabella %3)").arg(persi, eAltrui, tabella);
+    }
+    return movimentiPersi() + eAltrui;
+}
+
+QString PerditaPratica::movimentiPersi() const
+{
+    if (!nelleRighePerse)
+        return letti == 1 ? QStringLiteral("recuperato 1 movimento") : QStringLiteral("recuperati %1 movimenti").arg(letti);
+    if (forse && mancanti < 0)
+        return letti == 0 ? QStringLiteral("non ha movimenti nella copia, ma può averne tra le righe che non si sono "
+                                           "potute leggere")
+                          : QStringLiteral("recuperati %1 movimenti, altri possono essere tra le righe che non si sono "
+                                           "potute leggere")
+                                .arg(letti);
     // A case named for movements it lost is told so alone: that line already
     // says its count is no guide, and it gives no figure of it.
     if (contoDanneggiato && mancanti == 0) {
@@ -92,22 +178,7 @@ QString PerditaPratica::fatto() const
 namespace
 {
 
-// Keys are compared as the engine compares them: letter case aside.
-QString piega(const QString &chiave)
-{
-    return chiave.toCaseFolded();
-}
 
-bool eTabella(const QString &tabella, const char *nome)
-{
-    return tabella.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
-}
-
-// The row ids a stretch may have held, or -1 where one of its ends is unknown.
-qint64 tra(const dao::LostRows &l)
-{
-    return l.after >= 0 && l.before > 0 ? l.before - l.after - 1 : -1;
-}
 
 // The keys of the rows on either side of the stretch `l` of `tabella`, where
 // they read: the cases whose rows lie next to it.
@@ -126,11 +197,6 @@ Vicini viciniDelTratto(dao::Database &db, const QString &tabella, const dao::Los
     return {chiaveRiga(l.after), chiaveRiga(l.before)};
 }
 
-// Whether `l` lost rows: a stretch of nothing is none.
-bool trattoPerso(const dao::LostRows &l)
-{
-    return !(l.rows == 0 || (l.rows < 0 && tra(l) == 0));
-}
 
 } // namespace
 
@@ -143,8 +209,14 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         if (!eTabella(l.table, tabella.toLatin1().constData()) || !trattoPerso(l))
             continue;
         m_persa = true;
+        // Rows lost where nothing shows where they lay.
+        if (l.after <= 0 && l.before <= 0) {
+            m_ovunque = true;
+            continue;
+        }
         // A stretch between two bands of one case lost that case's.
         const Vicini v = viciniDelTratto(db, tabella, l);
+        m_intervalli.append({v.prima, v.dopo});
         if (!v.prima.trimmed().isEmpty() && v.prima == v.dopo)
             m_dentro.insert(v.prima);
         // Where the table's index of keys still names the bands lost, so
@@ -169,11 +241,15 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         return;
     const bool scaglioni = eTabella(tabella, "Scaglioni");
     m_conTipo = scaglioni && EsisteCampo(db, tabella, QStringLiteral("TassoDebitore"));
-    auto rs = db.OpenRecordset(m_conTipo ? QStringLiteral("SELECT Chiave AS K, TassoDebitore AS D FROM [%1]").arg(tabella)
-                                         : QStringLiteral("SELECT Chiave AS K FROM [%1]").arg(tabella),
+    auto rs = db.OpenRecordset(m_conTipo ? QStringLiteral("SELECT Chiave AS K, TassoDebitore AS D FROM [%1] ORDER BY rowid").arg(tabella)
+                                         : QStringLiteral("SELECT Chiave AS K FROM [%1] ORDER BY rowid").arg(tabella),
                                dao::RecordsetType::Snapshot);
+    QString ultima;
     for (; !rs->eof(); rs->MoveNext()) {
         const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
+        if (k < ultima)
+            m_ordinate = false;
+        ultima = k;
         ++m_letti[k];
         if (m_conTipo)
             ++(rs->Fields(QStringLiteral("D")).toBool() ? m_debitore : m_creditore)[k];
@@ -205,7 +281,18 @@ std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao
     const bool senzaSuoi = (m_conFisso && aScaglioni("F") && (m_conTipo ? m_creditore : m_letti).value(k) == 0) ||
                            (m_conFissoDeb && aScaglioni("G") && m_debitore.value(k) == 0);
     const bool dentro = senzaSuoi || m_dentro.contains(k);
-    if (!dentro && !m_aiMargini.contains(k))
+    // None of its bands read: they may all lie in a stretch lost, one
+    // between the keys on either side of it where the rows follow them.
+    const auto traIMargini = [&] {
+        if (m_letti.value(k) > 0)
+            return false;
+        if (!m_ordinate)
+            return !m_intervalli.isEmpty();
+        return std::any_of(m_intervalli.cbegin(), m_intervalli.cend(), [&](const std::pair<QString, QString> &i) {
+            return (i.first.isEmpty() || i.first <= k) && (i.second.isEmpty() || k <= i.second);
+        });
+    };
+    if (!dentro && !m_aiMargini.contains(k) && !m_ovunque && !traIMargini())
         return std::nullopt;
     PerditaPratica p;
     p.chiave = chiave;
@@ -245,9 +332,11 @@ QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella
 
 } // namespace
 
-PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> &perse)
+PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> &perseLette,
+                                  const QHash<QString, qint64> &attese)
 {
     PerditePratiche esito;
+    const QList<dao::LostRows> perse = conLePerditeSenzaPosto(db, perseLette, attese);
 
     // The movements each key holds in the copy.
     QHash<QString, qint64> letti;
@@ -261,14 +350,6 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     // Every case of the copy, with the count of movements its last save
     // stored; none where the copy keeps no count (0: an earlier release
     // kept none).
-    struct Caso {
-        QString chiave;
-        std::optional<qint64> conto;
-        QDate inizio, fine; // the case's own dates, where they read
-        // The count as the row stated it, where the judge found it damaged
-        // (`conto` is then the movements the case holds).
-        std::optional<qint64> danneggiato;
-    };
     QMap<QString, Caso> casi;
     // The keys the numbers of the rows read make: a case among them was read,
     // whatever key its row carries.
@@ -330,6 +411,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     bool persiContati = true; // every stretch counted or bounded
     QSet<QString> dentro, accanto;
     bool datiPersi = false;
+    bool ovunque = false; // movements lost where nothing shows where they lay
     QSet<QString> altre;
     for (const dao::LostRows &l : perse) {
         if (eTabella(l.table, "ScalTot")) {
@@ -342,6 +424,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                 alPiu += tra(l);
             else
                 persiContati = false;
+            if (l.after <= 0 && l.before <= 0)
+                ovunque = true;
             const auto [prima, dopo] = viciniDelTratto(db, QStringLiteral("ScalTot"), l);
             if (!prima.isEmpty() && prima == dopo) {
                 dentro.insert(prima);
@@ -429,12 +513,17 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             mancanti = -1; // short, and the counts cannot be vouched for
         else if (esito.movimentiPersi && !contiCerti && !it->conto && n == 0)
             mancanti = -1; // no movement read and no count: they may all lie in a stretch lost
+        // Without a count, movements lost where nothing shows may be its.
+        const bool forse = mancanti == 0 && ovunque && !contiCerti && !it->conto;
+        if (forse)
+            mancanti = -1;
         if (mancanti == 0 && !it->danneggiato)
             continue;
         PerditaPratica p;
         p.chiave = it->chiave;
         p.letti = n;
         p.mancanti = mancanti;
+        p.forse = forse;
         p.contoDanneggiato = it->danneggiato;
         esito.pratiche << p;
     }
@@ -494,23 +583,26 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     }
     for (const QString &bande : {QStringLiteral("Scaglioni"), QStringLiteral("TassiDebitori")})
         esito.pratiche << perditeScaglioni(db, bande, perse);
-    if (datiPersi) {
-        // Movements whose case row was lost: the case is named from them.
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT DISTINCT Chiave FROM ScalTot AS M WHERE Chiave IS NOT NULL "
-                                                  "AND NOT EXISTS (SELECT * FROM Dati AS D WHERE D.Chiave = M.Chiave) "
-                                                  "ORDER BY Chiave"),
-                                   dao::RecordsetType::Snapshot);
-        int nominate = 0;
-        for (; !rs->eof(); rs->MoveNext(), ++nominate) {
-            PerditaPratica p;
-            p.chiave = dao::nzString(rs->Fields(QStringLiteral("Chiave")));
-            p.senzaDati = true;
-            p.datiConAltraChiave = numeriLetti.contains(piega(p.chiave));
-            esito.pratiche << p;
-        }
-        if (nominate == 0)
-            altre.insert(QStringLiteral("Dati"));
-    }
+
+    // Every row of the other tables under a key no row of Dati carries.
+    std::optional<qint64> datiMancanti = 0; // rows of Dati lost, where every stretch counts them
+    for (const dao::LostRows &l : perse)
+        if (eTabella(l.table, "Dati") && trattoPerso(l))
+            datiMancanti = l.rows > 0 && datiMancanti ? std::optional<qint64>(*datiMancanti + l.rows) : std::nullopt;
+    const QList<QString> chiaviCasi = casi.keys();
+    QSet<QString> proprietarie;
+    const int nominate = righeSenzaPratica(db, QSet<QString>(chiaviCasi.cbegin(), chiaviCasi.cend()), numeriLetti,
+                                           datiPersi ? datiMancanti : std::optional<qint64>(0), esito, proprietarie);
+    if (datiPersi && nominate == 0)
+        altre.insert(QStringLiteral("Dati"));
+    // The cases those rows may be of, beside them or under a key one
+    // character away: named as ones that may have lost them, but a case
+    // whose own count says it holds every movement.
+    QSet<QString> contate;
+    for (auto it = casi.cbegin(); it != casi.cend(); ++it)
+        if (it->conto && *it->conto == letti.value(it.key()))
+            contate.insert(it.key());
+    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, esito);
     esito.tabelle = QStringList(altre.cbegin(), altre.cend());
     esito.tabelle.sort();
     return esito;

@@ -27,6 +27,12 @@
 //
 // The bands of a tiered case (Scaglioni) are weighed alike
 // (ScaglioniPersi), save that no count of bands vouches for a case.
+//
+// It is the ledger of the copy: every row its structures say it holds and
+// every row read is accounted for, the rows under a key no case carries
+// named with the case that key writes and with the cases they may be of
+// (RigheSenzaPratica.h), and the rows lost where nothing shows with every
+// case they may be of.
 
 #include "platform/dao/FileCheck.h"
 #include "startup/avvio/ContiMovimenti.h"
@@ -38,6 +44,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace dao
 {
@@ -71,6 +78,23 @@ struct PerditaPratica {
     // The count of movements its row stated, where that was damaged
     // (ContiMovimenti): the case counts the `letti` movements it holds.
     std::optional<qint64> contoDanneggiato{};
+    // Of senzaDati: the copy's Dati lost no row, and no row of it makes
+    // this key with its number: the copy holds no such case, only rows
+    // under its key (a key a disk changed into no case's, or rows left
+    // over), `orfani` of them, by table. They are not restored.
+    bool assente = false;
+    QHash<QString, qint64> orfani{};
+    // Rows of `tabella` the copy holds under a key no case carries, which
+    // may be this case's (they lie beside its rows, or their key is its own
+    // but for one turned bit): `altrove` of them, under the key `sotto`
+    // (empty where that key is no case's number: garbled, empty). With
+    // `traISuoi`, one lies between two of its own rows: most likely its.
+    qint64 altrove = 0;
+    QString sotto{};
+    bool traISuoi = false;
+    // The case lost rows of `tabella` where the copy lost them (false: it
+    // is named only for rows under a key no case carries).
+    bool nelleRighePerse = true;
     bool movimenti() const;
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
     // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
@@ -91,10 +115,18 @@ struct PerditaPratica {
     // The same without "pratica 127/2024: ", to be told on one line with
     // what else is said of the case.
     QString fatto() const;
+
+  private:
+    // What the case lost of its movements, in the same words.
+    QString movimentiPersi() const;
 };
 
 struct PerditePratiche {
     QList<PerditaPratica> pratiche; // in key order: those that lost movements, then those without Dati
+    // The rows of each table of the cases' rows under a key no case of the
+    // copy carries, but those of a case whose own row was lost: a key a disk
+    // changed, or rows left over. None of them is restored.
+    QHash<QString, qint64> senzaPratica;
     // The tables other than the cases' that lost rows, and Dati when none
     // of its lost cases can be named.
     QStringList tabelle;
@@ -106,11 +138,21 @@ struct PerditePratiche {
     ContiMovimenti conti;
 };
 
-// The cases of the copy `copia` (the database the rows were copied into)
-// that lost rows in the stretches `perse` (none for a copy read whole),
-// those that hold fewer movements than their count states, and those that
-// hold more (inPiu).
-PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRows> &perse);
+// The ledger of the copy `copia` (the database the rows were copied into):
+// every row of its cases' tables (Dati, ScalTot, Scaglioni, TassiDebitori)
+// that its structures say exist, against those read. `attese` gives, by
+// table, the rows its structures say it holds (its count, its pages' lists,
+// its usage map), where they tell more than the rows read: the rows beyond
+// those read and those the stretches `perse` place were lost where nothing
+// shows. Returns the cases that lost rows (in a stretch, by their own count
+// of movements, where the rows a structure says exist cannot be placed),
+// those that hold more movements than their count states (inPiu), those
+// whose row of Dati was lost (senzaDati, named from the rows their key
+// carries), the keys of no case of the copy that rows carry, and the cases
+// such rows may be of. A row lost that cannot be tied to a case names every
+// case it may be of, as one that may have lost it (forse).
+PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRows> &perse,
+                                  const QHash<QString, qint64> &attese = {});
 
 // "127/2024" from a case key (Numero, Anno, ProgressivoPratica); the key
 // itself when it is not one.
@@ -121,9 +163,14 @@ QString NumeroDaChiave(const QString &chiave);
 // when a lost stretch lies between two of its own, when the table's index
 // of keys names it among the rows lost, or when its rate goes by bands
 // (TassoFisso or TassoFisso_Deb 2) and the table holds none of that rate
-// for it. A case whose band lies next to a lost stretch, where the index of
-// keys does not tell whose every row of it was, may have lost bands there:
-// it is named so (PerditaPratica::forse).
+// for it. No count of bands tells the rest, and a case's bands are written
+// together: where the index of keys does not tell whose every row of a
+// stretch was, a case whose band lies next to it may have lost bands there,
+// and so may a case none of whose bands was read (of those whose keys lie
+// between the keys on either side of the stretch, where the table's rows
+// follow the order of their keys); rows lost where nothing shows may be any
+// case's. Each is named as one that may have lost bands
+// (PerditaPratica::forse).
 class ScaglioniPersi
 {
   public:
@@ -141,4 +188,10 @@ class ScaglioniPersi
     bool m_persa = false, m_conTipo = false, m_conFisso = false, m_conFissoDeb = false;
     QSet<QString> m_dentro, m_aiMargini;
     QHash<QString, qint64> m_letti, m_creditore, m_debitore;
+    // Rows lost where nothing shows: any case may have had them.
+    bool m_ovunque = false;
+    // The keys on either side of each stretch (empty: the table's start or
+    // end), and whether the table's rows follow the order of their keys.
+    QList<std::pair<QString, QString>> m_intervalli;
+    bool m_ordinate = true;
 };

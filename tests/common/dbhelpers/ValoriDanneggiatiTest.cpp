@@ -94,6 +94,17 @@ TEST(ValoriDanneggiati, OgniGenereAlSuoLimite)
         {"Dati", "Numero", Variant(qint64(99999999)), false},
         {"Scaglioni", "IDScaglione", Variant(qint64(1) << 40), false},
         {"RaccoltaInformazioni", "Valore", Variant(QStringLiteral("1e300")), false},
+        // Texts: only one a reader could not read whole, a disk's zeros in
+        // it; a key is the rule of the keys' to weigh, and a text typed is
+        // never judged, whatever it holds.
+        {"Dati", "Creditore", Variant(QStringLiteral("Cliente 1") + QChar(0x1A)), true},
+        {"Dati", "Annotazioni", Variant(QString(QChar(0x1A))), true},
+        {"ScalTot", "Causale", Variant(QStringLiteral("Pagam") + QChar(0x1A)), true},
+        {"Scaglioni", "Valuta", Variant(QString(QChar(0x1A))), true},
+        {"Dati", "Chiave", Variant(QStringLiteral("0000015") + QChar(0x1A)), false},
+        {"Dati", "Creditore", Variant(QStringLiteral("Cliente 15")), false},
+        {"Dati", "Annotazioni", Variant(QStringLiteral("riga 1\r\nriga 2\t999999999999999")), false},
+        {"Dati", "Creditore", Variant(QStringLiteral("")), false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::string(c.tabella) + "." + c.campo + " = " +
@@ -142,4 +153,8 @@ TEST(ValoriDanneggiati, IlTestoNominaCampoELimite)
               QStringLiteral(
                   "il campo ScopertoDa_0 di uno scaglione ha un valore danneggiato, fuori dai limiti che "
                   "il programma accetta (un importo da 0 fino a 9.999.999.999.999,99)"));
+    // A text has no bounds: it was read in part.
+    EXPECT_EQ(TestoValoreSvuotato(QStringLiteral("ScalTot"), QStringLiteral("Causale")),
+              QStringLiteral("il campo Causale di un movimento ha un testo danneggiato, che non si legge per intero, "
+                             "lasciato vuoto"));
 }

@@ -298,7 +298,13 @@ TEST(PerditePerPratica, LaCifraSoloDoveIConteggiTornano)
          0,
          {riga(2, "recuperati 3 movimenti, altri non si sono potuti leggere")},
          true},
-        {"a key garbled", {5, 5, 5, 5, 5}, {}, {}, 13, {riga(3, "recuperati 4 movimenti su 5")}, false},
+        {"a key garbled",
+         {5, 5, 5, 5, 5},
+         {},
+         {},
+         13,
+         {riga(3, "recuperati 4 movimenti su 5; tra i suoi c'è un movimento con una chiave guasta")},
+         false},
     };
     TempDir cartella;
     int n = 0;
@@ -461,4 +467,46 @@ TEST_F(RecuperoConteggi, UnContoDanneggiatoENominatoELaPraticaContaISuoiMoviment
         dbScal.reset();
         TogliUtenteCollegato();
     }
+}
+
+// The start's recovery weighs an archive by the same ledger as a restore
+// weighs a copy: a band whose key a disk turned into the key of no case
+// (3/2024 read 3/2025) and a movement whose key it emptied are named, each
+// with the cases it may be of; nothing else is. Six cases of four
+// movements and two bands each.
+TEST_F(RecuperoConteggi, LeRigheSenzaPraticaSiNominanoConLePraticheCuiPossonoEssere)
+{
+    archivio(6, 4);
+    {
+        auto db = dao::Database::open(PercorsoArchivio(), ChiaveDatabase());
+        dao::TransactionGuard tx;
+        int id = 0;
+        for (int p = 1; p <= 6; ++p)
+            for (int b = 0; b < 2; ++b)
+                db->Execute("INSERT INTO Scaglioni (IDScaglione, Chiave, ImportoMinimoE, ImportoMassimoE, Tasso, "
+                            "Valuta, TassoDebitore) VALUES (?, ?, ?, ?, 4.25, 'E', False)",
+                            {Variant(qint64(++id)), Variant(chiave(p)), Variant(1000.0 * b), Variant(1000.0 * (b + 1))});
+        tx.commit();
+        db->close();
+    }
+    esegui("UPDATE Scaglioni SET Chiave = '000000320250001' WHERE IDScaglione = 6");
+    esegui("UPDATE ScalTot SET Chiave = '' WHERE rowid = (SELECT Min(rowid) FROM ScalTot WHERE Chiave = ?) + 1",
+           {Variant(chiave(5))});
+
+    const EsitoRecupero esito = RecuperaArchivio(PercorsoArchivio(), ChiaveDatabase());
+    QStringList righe = esito.praticheConPerdite;
+    righe.sort();
+    // In the order of their texts.
+    EXPECT_EQ(righe.join(QLatin1Char('\n')).toStdString(),
+              (QStringList{
+                  QStringLiteral("pratica 3/2024: recuperato 1 scaglione; può essere suo anche lo scaglione con la chiave "
+                                 "della pratica 3/2025 (tabella Scaglioni)"),
+                  QStringLiteral("pratica 3/2025: non c'è una pratica con questo numero, ma 1 scaglione ha la sua chiave "
+                                 "(forse cambiata da un guasto): non è legato a nessuna pratica"),
+                  QStringLiteral("pratica 4/2024: recuperati 2 scaglioni; può essere suo anche lo scaglione con la "
+                                 "chiave della pratica 3/2025 (tabella Scaglioni)"),
+                  QStringLiteral("pratica 5/2024: recuperati 3 movimenti su 4; tra i suoi c'è un movimento con una "
+                                 "chiave guasta")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
 }

@@ -1,0 +1,253 @@
+#include "startup/avvio/RigheSenzaPratica.h"
+
+#include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "startup/schema/Schema.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace registro
+{
+
+namespace
+{
+
+// Whether two keys of one length differ in one bit of one character: what
+// one turned bit of a key's text makes of it.
+bool unBitDiverso(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    int diversi = 0;
+    for (qsizetype i = 0; i < a.size() && diversi < 2; ++i)
+        if (a[i] != b[i])
+            diversi += std::popcount(quint32(a[i].unicode() ^ b[i].unicode())) == 1 ? 1 : 2;
+    return diversi == 1;
+}
+
+} // namespace
+
+const QStringList &tabelleFiglie()
+{
+    static const QStringList t = {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"),
+                                  QStringLiteral("TassiDebitori")};
+    return t;
+}
+
+QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::LostRows> &perse,
+                                            const QHash<QString, qint64> &attese)
+{
+    QList<dao::LostRows> tutte = perse;
+    for (auto it = attese.cbegin(); it != attese.cend(); ++it) {
+        if (!db.hasTable(it.key()))
+            continue;
+        qint64 contate = 0;
+        bool senzaConto = false;
+        for (const dao::LostRows &l : perse)
+            if (l.table.compare(it.key(), Qt::CaseInsensitive) == 0 && trattoPerso(l)) {
+                if (l.rows > 0)
+                    contate += l.rows;
+                else
+                    senzaConto = true;
+            }
+        if (senzaConto)
+            continue;
+        const qint64 lette = ContaRecord(db, it.key());
+        if (*it > lette + contate)
+            tutte << dao::LostRows{it.key(), 0, 0, *it - lette - contate, {}};
+    }
+    return tutte;
+}
+
+int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
+                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie)
+{
+    // A key of another make is a case's in a file written by other hands,
+    // whose rows carry no key of their number; among the program's keys it
+    // is one a disk changed, as a key that cannot be read is.
+    const bool chiaviDelProgramma = std::any_of(casi.cbegin(), casi.cend(),
+                                                [&](const QString &k) { return numeriLetti.contains(k); });
+    const auto diUnCaso = [&](const QString &k) {
+        return NumeroDellaChiave(k) || (!chiaviDelProgramma && !ChiaveIlleggibile(k));
+    };
+    struct Righe {
+        QString chiave;
+        QHash<QString, qint64> perTabella;
+    };
+    QMap<QString, Righe> perChiave;
+    for (const QString &t : tabelleFiglie()) {
+        if (!db.hasTable(t) || !EsisteCampo(db, t, QStringLiteral("Chiave")))
+            continue;
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM [%1] GROUP BY Chiave").arg(t),
+                                   dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const QString k = dao::nzString(rs->Fields(QStringLiteral("K")));
+            if (casi.contains(piega(k)))
+                continue;
+            const qint64 n = rs->Fields(QStringLiteral("N")).toLong();
+            if (!diUnCaso(k)) {
+                esito.senzaPratica[t] += n;
+                continue;
+            }
+            Righe &r = perChiave[piega(k)];
+            if (r.chiave.isEmpty())
+                r.chiave = k.trimmed();
+            r.perTabella[t] += n;
+        }
+    }
+    qint64 senzaNumero = 0;
+    for (auto it = perChiave.cbegin(); it != perChiave.cend(); ++it)
+        if (!numeriLetti.contains(it.key()))
+            ++senzaNumero;
+    // Not more lost cases than Dati lost rows: past them, which keys are
+    // lost cases and which were changed the copy does not tell, and none is
+    // taken for a case lost.
+    const bool casiPersi = !datiMancanti || (*datiMancanti > 0 && senzaNumero <= *datiMancanti);
+    int nominate = 0;
+    for (auto it = perChiave.cbegin(); it != perChiave.cend(); ++it) {
+        PerditaPratica p;
+        p.chiave = it->chiave;
+        p.senzaDati = true;
+        p.orfani = it->perTabella;
+        p.datiConAltraChiave = numeriLetti.contains(it.key());
+        // Its owner is the row its number makes, which carries another key:
+        // what becomes of that row names it (taken under this key, given it
+        // back by the start, or named as one whose rows the copy does not
+        // tell). Only where Dati lost rows is it told apart from them.
+        if (p.datiConAltraChiave)
+            proprietarie.insert(it.key());
+        if (p.datiConAltraChiave && datiMancanti == std::optional<qint64>(0))
+            continue;
+        p.assente = !p.datiConAltraChiave && !casiPersi;
+        if (p.assente)
+            for (auto t = it->perTabella.cbegin(); t != it->perTabella.cend(); ++t)
+                esito.senzaPratica[t.key()] += *t;
+        else
+            ++nominate;
+        esito.pratiche << p;
+    }
+    return nominate;
+}
+
+void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
+                            QSet<QString> proprietarie, PerditePratiche &esito)
+{
+    // The keys whose owner is known: a case whose number makes it, whose row
+    // carries another key; or a case whose row was lost, but where the
+    // table's rows follow the order of their keys and these lie out of it
+    // (they may as well be another case's, under a key a disk changed).
+    QSet<QString> perse;
+    for (const PerditaPratica &p : std::as_const(esito.pratiche))
+        if (p.senzaDati && !p.assente && !p.datiConAltraChiave)
+            perse.insert(piega(p.chiave));
+    if (esito.senzaPratica.isEmpty() && perse.isEmpty())
+        return;
+    // The keys of the cases, as the lines name them: those rows of Dati
+    // carry, and those whose owner is the row its number makes.
+    QHash<QString, QString> mostrate;
+    for (auto c = casi.cbegin(); c != casi.cend(); ++c)
+        mostrate.insert(c.key(), c->chiave);
+    for (const QString &k : std::as_const(proprietarie))
+        mostrate.insert(k, k);
+    for (const QString &t : tabelleFiglie()) {
+        if (!db.hasTable(t) || !EsisteCampo(db, t, QStringLiteral("Chiave")))
+            continue;
+        struct Riga {
+            QString chiave; // folded
+            QString comeScritta;
+            bool orfana;
+        };
+        std::vector<Riga> righe;
+        QHash<QString, qint64> perCaso;
+        {
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM [%1] ORDER BY rowid").arg(t),
+                                       dao::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->MoveNext()) {
+                const QString k = dao::nzString(rs->Fields(QStringLiteral("K")));
+                const QString f = piega(k);
+                const bool diUnCaso = mostrate.contains(f);
+                if (diUnCaso)
+                    ++perCaso[f];
+                righe.push_back({f, k.trimmed(), !diUnCaso});
+            }
+        }
+        bool ordinate = true;
+        {
+            QString ultima;
+            for (const Riga &r : righe)
+                if (!r.orfana) {
+                    ordinate = ordinate && ultima <= r.chiave;
+                    ultima = r.chiave;
+                }
+        }
+        const auto vicina = [&](size_t i, int verso) {
+            for (size_t k = i; verso < 0 ? k-- > 0 : ++k < righe.size();)
+                if (!righe[k].orfana)
+                    return righe[k].chiave;
+            return QString();
+        };
+        QHash<QString, QList<QString>> vicinePerChiave; // a key's cases one character away
+        for (size_t i = 0; i < righe.size(); ++i) {
+            const Riga &r = righe[i];
+            if (!r.orfana)
+                continue;
+            if (perse.contains(r.chiave)) {
+                const QString a = vicina(i, -1), b = vicina(i, 1);
+                if (!ordinate || ((a.isEmpty() || a <= r.chiave) && (b.isEmpty() || r.chiave <= b)))
+                    continue;
+            }
+            if (!vicinePerChiave.contains(r.chiave)) {
+                QList<QString> vicine;
+                if (!r.chiave.isEmpty())
+                    for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
+                        if (unBitDiverso(r.chiave, c.key()))
+                            vicine << c.key();
+                vicinePerChiave.insert(r.chiave, vicine);
+            }
+            const QString prima = vicina(i, -1), dopo = vicina(i, 1);
+            QList<QString> candidate = vicinePerChiave.value(r.chiave);
+            for (const QString &k : {prima, dopo})
+                if (!k.isEmpty() && !candidate.contains(k))
+                    candidate << k;
+            for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
+                if (perCaso.value(c.key()) == 0 && !candidate.contains(c.key()) &&
+                    (!ordinate || ((prima.isEmpty() || prima <= c.key()) && (dopo.isEmpty() || c.key() <= dopo))))
+                    candidate << c.key();
+            for (const QString &c : std::as_const(candidate)) {
+                if (eTabella(t, "ScalTot") && contate.contains(c))
+                    continue;
+                auto p = std::find_if(esito.pratiche.begin(), esito.pratiche.end(), [&](const PerditaPratica &x) {
+                    return !x.senzaDati && x.inPiu == 0 && piega(x.chiave) == c && eTabella(x.tabella, t.toLatin1().constData());
+                });
+                if (p == esito.pratiche.end()) {
+                    PerditaPratica nuova;
+                    nuova.chiave = mostrate.value(c);
+                    nuova.tabella = t;
+                    nuova.letti = perCaso.value(c);
+                    nuova.mancanti = -1;
+                    nuova.forse = true;
+                    nuova.nelleRighePerse = false;
+                    esito.pratiche << nuova;
+                    p = esito.pratiche.end() - 1;
+                } else if (p->mancanti == 0) {
+                    p->mancanti = -1;
+                }
+                ++p->altrove;
+                if (p->sotto.isEmpty() && NumeroDellaChiave(r.comeScritta))
+                    p->sotto = r.comeScritta;
+                // Within its own rows: most likely its.
+                if (c == prima && c == dopo) {
+                    p->traISuoi = true;
+                    if (!p->nelleRighePerse)
+                        p->forse = false;
+                }
+            }
+        }
+    }
+}
+
+} // namespace registro

@@ -1,0 +1,101 @@
+#pragma once
+
+// Parts of the ledger of a copy (PerditePerPratica, PerditePratiche.h): the
+// rows lost where nothing shows, and the rows read under a key no case of
+// the copy carries, with the cases they may be of. Nothing here is meant for
+// other callers.
+
+#include "platform/dao/FileCheck.h"
+#include "startup/avvio/PerditePratiche.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace dao
+{
+class Database;
+}
+
+namespace registro
+{
+
+// Keys are compared as the engine compares them: letter case aside.
+inline QString piega(const QString &chiave)
+{
+    return chiave.toCaseFolded();
+}
+
+inline bool eTabella(const QString &tabella, const char *nome)
+{
+    return tabella.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+}
+
+// The row ids a stretch may have held, or -1 where one of its ends is unknown.
+inline qint64 tra(const dao::LostRows &l)
+{
+    return l.after >= 0 && l.before > 0 ? l.before - l.after - 1 : -1;
+}
+
+// Whether `l` lost rows: a stretch of nothing is none.
+inline bool trattoPerso(const dao::LostRows &l)
+{
+    return !(l.rows == 0 || (l.rows < 0 && tra(l) == 0));
+}
+
+// A case of the copy as the ledger weighs it.
+struct Caso {
+    QString chiave;
+    std::optional<qint64> conto;
+    QDate inizio, fine; // the case's own dates, where they read
+    // The count as the row stated it, where the judge found it damaged
+    // (`conto` is then the movements the case holds).
+    std::optional<qint64> danneggiato;
+};
+
+// The tables of a case's rows besides its row of Dati.
+const QStringList &tabelleFiglie();
+
+// The stretches lost, and, for each table whose structures say it holds
+// more rows than were read and than its stretches count (`attese`), one
+// stretch of the rest, lost where nothing shows. A table with a stretch of
+// no count is placed by it already; one left out whole is named by its
+// caller.
+QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::LostRows> &perse,
+                                            const QHash<QString, qint64> &attese);
+
+// The rows of the cases' other tables under a key no row of Dati carries
+// (`casi`, folded), by key. A key of a case's number stands for the case
+// whose row of Dati was lost, while Dati lost at least as many rows as there
+// are such keys (`datiMancanti`; none: a number it cannot tell); for the
+// case whose number makes it, whose row carries another key; or for a case
+// the copy does not hold (assente). The rows of the last kind, and those
+// under a key that is no case's number (garbled, empty), are counted by
+// table in `esito.senzaPratica`. Each key of a number gets one line, but a
+// key whose owner is the row its number makes, where Dati lost no row (what
+// becomes of that row names it: taken under this key, given it back by the
+// start, or named as one whose rows the copy does not tell); such keys go
+// to `proprietarie`. Returns the lines of cases whose row is there or was
+// lost.
+int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
+                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie);
+
+// The cases the rows of `esito.senzaPratica` may be of, where nothing else
+// tells: those whose rows lie on either side of them in their table (one
+// case on both sides: theirs, most likely), those none of whose rows there
+// was read (of those whose keys lie between the keys on either side, where
+// the table's rows follow the order of their keys: a case's rows are
+// written together), and those whose key is theirs but for one turned bit.
+// Each is named as one that may have lost them (PerditaPratica::altrove),
+// but a case of `contate`, whose own count of movements says it holds all
+// of them, for the movements. The keys of `proprietarie` are cases' too:
+// their owner is the row their number makes.
+void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
+                            QSet<QString> proprietarie, PerditePratiche &esito);
+
+} // namespace registro

@@ -1,13 +1,14 @@
 // Every box where a user types an amount, a rate, an index or a count, and
 // every number cell of the movements grid, under one table of figures whose
 // points or blanks stand out of their groups of three ("5.5.", "1..5",
-// "1.5.", "1.2.3", "999..."), of one whose blank separates its thousands
-// ("12 345") and of one left with a group unfinished ("12 3"), typed key by
-// key and pasted. A point or a blank out of its place is refused in words as
-// it comes, and the box keeps what the keys before it made; "12 345" is
-// 12.345; a box left unfinished goes back to the figure it held and says so.
-// Never a figure with a separator dropped: 55 for "5.5.", 15 for "1..5", 12
-// for "12 345".
+// "1.5.", "1.2.3", "12.34.56", "999..."), of one whose blank separates its
+// thousands ("12 345"), of one left with a group unfinished ("12 3") and of
+// one with a decimal more than the box keeps, typed key by key and pasted.
+// A point or a blank out of its place, and a decimal past the box's, is
+// refused in words as it comes, and the box keeps what the keys before it
+// made; "12 345" is 12.345; a box left unfinished goes back to the figure it
+// held and says so. Never a figure with a separator or a digit dropped
+// unsaid: 55 for "5.5.", 15 for "1..5", 12 for "12 345", 1,23 for "1,234".
 
 #include "CaselleDigitate.h"
 
@@ -28,14 +29,15 @@ namespace
 {
 
 // What a box keeps and says of a figure with a point or a blank out of its
-// groups of three ("5.5.", "1..5", "1.5.", "1.2.3", "999..."), of one with a
-// blank between them ("12 345") and of one left with its group unfinished
-// ("12 3"): typed key by key, and pasted over "12". Each starts from the box
-// holding 7, as it shows it (`sette`). The words, one a refused key:
+// groups of three ("5.5.", "1..5", "1.5.", "1.2.3", "12.34.56", "999..."), of
+// one with a blank between them ("12 345"), of one left with its group
+// unfinished ("12 3") and of one with a decimal past the box's: typed key by
+// key, and pasted over "12". Each starts from the box holding 7, as it shows
+// it (`sette`). The words, one a refused key:
 // M a point or a blank out of its place, R the same in a box of a rate,
 // which separates no thousands, N a decimal in a box of whole numbers,
-// T past the limit, "U:<text>" the box left with <text> unfinished and back
-// to 7.
+// "D<n>" a decimal past the n the box keeps, T past the limit, "U:<text>"
+// the box left with <text> unfinished and back to 7.
 struct Esito {
     const char *testo;
     const char *mostrato;
@@ -55,81 +57,103 @@ Separatori sepImporto(const char *marca = "")
         testi << QByteArray(marca) + s;
         return testi.last().constData();
     };
+    // "12.34.56": "12.34" is 12,34, its second point refused; the 5 makes
+    // "12.345", thousands between groups of three, and the 6 would make a
+    // fourth decimal of "12.3456": refused, never dropped unsaid.
     return {t("7,00"),
             {{"5.5.", t("5,50"), {"M"}},
              {"1..5", t("1,50"), {"M"}},
              {"1.5.", t("1,50"), {"M"}},
              {"1.2.3", t("1,23"), {"M"}},
+             {"12.34.56", t("12.345,00"), {"M", "D2"}},
              {"999...", t("999,00"), {"M", "M"}},
              {"12 345", t("12.345,00"), {}},
-             {"12 3", t("7,00"), {"U:12 3"}}},
+             {"12 3", t("7,00"), {"U:12 3"}},
+             {"1,234", t("1,23"), {"D2"}}},
             {{"5.5.", t("12,00"), {"M"}},
              {"1..5", t("12,00"), {"M"}},
              {"1.5.", t("12,00"), {"M"}},
              {"1.2.3", t("12,00"), {"M"}},
+             {"12.34.56", t("12,00"), {"M"}},
              {"999...", t("12,00"), {"M"}},
              {"12 345", t("12.345,00"), {}},
-             {"12 3", t("7,00"), {"U:12 3"}}}};
+             {"12 3", t("7,00"), {"U:12 3"}},
+             {"1.234,567", t("12,00"), {"D2"}}}};
 }
 // Whole lire: the decimals typed before the refused point are rounded off.
 Separatori sepLire()
 {
+    // "12.34.56" types "12.3456", four decimals rounded off: 12.
     return {"7",
             {{"5.5.", "6", {"M"}},
              {"1..5", "2", {"M"}},
              {"1.5.", "2", {"M"}},
              {"1.2.3", "1", {"M"}},
+             {"12.34.56", "12", {"M"}},
              {"999...", "999", {"M", "M"}},
              {"12 345", "12.345", {}},
-             {"12 3", "7", {"U:12 3"}}},
+             {"12 3", "7", {"U:12 3"}},
+             {"1,23456", "1", {"D4"}}},
             {{"5.5.", "12", {"M"}},
              {"1..5", "12", {"M"}},
              {"1.5.", "12", {"M"}},
              {"1.2.3", "12", {"M"}},
+             {"12.34.56", "12", {"M"}},
              {"999...", "12", {"M"}},
              {"12 345", "12.345", {}},
-             {"12 3", "7", {"U:12 3"}}}};
+             {"12 3", "7", {"U:12 3"}},
+             {"1,23456", "12", {"D4"}}}};
 }
 // A rate: no thousands, one decimal separator; `fino100`: a box of 0 to
-// 100, where the third 9 is already past the limit.
-Separatori sepTasso(bool fino100)
+// 100, where the third 9 is already past the limit. Four decimals, or three
+// (`tre`), where "12.34.56" makes "12.345" and its 6 is refused.
+Separatori sepTasso(bool fino100, bool tre = false)
 {
     return {"7,000",
             {{"5.5.", "5,500", {"R"}},
              {"1..5", "1,500", {"R"}},
              {"1.5.", "1,500", {"R"}},
              {"1.2.3", "1,230", {"R"}},
+             tre ? Esito{"12.34.56", "12,345", {"R", "D3"}} : Esito{"12.34.56", "12,3456", {"R"}},
              fino100 ? Esito{"999...", "99,000", {"T", "R", "R"}} : Esito{"999...", "999,000", {"R", "R"}},
              {"12 345", "12,000", {"R", "R", "R"}},
-             {"12 3", "12,000", {"R"}}},
+             {"12 3", "12,000", {"R"}},
+             tre ? Esito{"1,2345", "1,234", {"D3"}} : Esito{"1,23456", "1,2345", {"D4"}}},
             {{"5.5.", "12,000", {"R"}},
              {"1..5", "12,000", {"R"}},
              {"1.5.", "12,000", {"R"}},
              {"1.2.3", "12,000", {"R"}},
+             {"12.34.56", "12,000", {"R"}},
              {"999...", "12,000", {"R"}},
              {"12 345", "12,000", {"R"}},
-             {"12 3", "12,000", {"R"}}}};
+             {"12 3", "12,000", {"R"}},
+             tre ? Esito{"1,2345", "12,000", {"D3"}} : Esito{"1,23456", "12,000", {"D4"}}}};
 }
 // A figure of two decimals under a thousand (an index, a bracket's rate):
 // "12 345" is past its limit at its last key, and the box left with
 // "12 34" goes back to 7.
 Separatori sepSottoMille(bool fino100)
 {
+    // "12.34.56": the 5 and the 6 would make 12.345 and 12.346, past the limit.
     return {"7,00",
             {{"5.5.", "5,50", {"M"}},
              {"1..5", "1,50", {"M"}},
              {"1.5.", "1,50", {"M"}},
              {"1.2.3", "1,23", {"M"}},
+             {"12.34.56", "12,34", {"M", "T", "T"}},
              fino100 ? Esito{"999...", "99,00", {"T", "M", "M"}} : Esito{"999...", "999,00", {"M", "M"}},
              {"12 345", "7,00", {"T", "U:12 34"}},
-             {"12 3", "7,00", {"U:12 3"}}},
+             {"12 3", "7,00", {"U:12 3"}},
+             {"1,234", "1,23", {"D2"}}},
             {{"5.5.", "12,00", {"M"}},
              {"1..5", "12,00", {"M"}},
              {"1.5.", "12,00", {"M"}},
              {"1.2.3", "12,00", {"M"}},
+             {"12.34.56", "12,00", {"M"}},
              {"999...", "12,00", {"M"}},
              {"12 345", "12,00", {"T"}},
-             {"12 3", "7,00", {"U:12 3"}}}};
+             {"12 3", "7,00", {"U:12 3"}},
+             {"1,234", "12,00", {"D2"}}}};
 }
 // A count up to 999: every point refused as a decimal.
 Separatori sepConteggio()
@@ -139,6 +163,7 @@ Separatori sepConteggio()
              {"1..5", "15", {"N", "N"}},
              {"1.5.", "15", {"N", "N"}},
              {"1.2.3", "123", {"N", "N"}},
+             {"12.34.56", "123", {"N", "T", "N", "T", "T"}},
              {"999...", "999", {"N", "N", "N"}},
              {"12 345", "7", {"T", "U:12 34"}},
              {"12 3", "7", {"U:12 3"}}},
@@ -146,6 +171,7 @@ Separatori sepConteggio()
              {"1..5", "12", {"N"}},
              {"1.5.", "12", {"N"}},
              {"1.2.3", "12", {"N"}},
+             {"12.34.56", "12", {"N"}},
              {"999...", "12", {"N"}},
              {"12 345", "12", {"T"}},
              {"12 3", "7", {"U:12 3"}}}};
@@ -170,6 +196,10 @@ class SeparatoriDigitati : public CaselleDigitate
                                         "decimali si separano una volta sola, con la virgola o con il punto");
                 else if (c == QLatin1String("N"))
                     p << QStringLiteral("Il numero inserito deve essere intero, senza decimali");
+                else if (c.startsWith(QLatin1Char('D')))
+                    p << QStringLiteral(
+                             "Il numero inserito ha troppi decimali: al massimo %1 dopo la virgola")
+                             .arg(c.mid(1));
                 else if (c == QLatin1String("T"))
                     p << QStringLiteral("Il numero inserito è troppo grande: il massimo è ") +
                              QString::fromUtf8(massimo);
@@ -284,7 +314,7 @@ TEST_F(SeparatoriDigitati, EveryNumberBoxOfTheReferenceTables)
         mostraFinestra(f);
         provaSeparatori("usury threshold, least amount", sepImporto(), casella(f.txtImportoMinimo), "999.999.999.999");
         provaSeparatori("usury threshold, greatest amount", sepImporto(), casella(f.txtImportoMassimo), "999.999.999.999");
-        provaSeparatori("usury threshold, mean rate", sepTasso(false), casella(f.txtTasso), "999");
+        provaSeparatori("usury threshold, mean rate", sepTasso(false, true), casella(f.txtTasso), "999");
         provaSeparatori("usury threshold, threshold rate", sepTasso(false), casella(f.txtTassoSoglia), "999");
         f.close();
     }

@@ -75,6 +75,7 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
     case Verdict::TooSmall:
     case Verdict::NotWhole:
     case Verdict::Misgrouped:
+    case Verdict::TooManyDecimals:
         m_rifiuto = v;
         return Invalid;
     case Verdict::Invalid:
@@ -111,6 +112,8 @@ QString NumberValidator::refusalMessage() const
         return typednumber::notWholeMessage();
     case Verdict::Misgrouped:
         return typednumber::misgroupedMessage(m_limiti);
+    case Verdict::TooManyDecimals:
+        return typednumber::tooManyDecimalsMessage(m_limiti);
     default:
         return typednumber::tooLargeMessage(m_limiti);
     }
@@ -210,8 +213,8 @@ class AvvisoRifiuti : public QObject
 
 // The keypad's point, which an Italian keyboard gives as the decimal comma,
 // types the comma: "5.5" keyed on the keypad is 5,5 in every box, and in an
-// amount box "1.500" keyed there is 1,50 with its third decimal refused,
-// never 1.500. A box of whole numbers refuses it as it refuses the comma.
+// amount box "1.500" keyed there is 1,50 with its third decimal refused in
+// words, never 1.500. A box of whole numbers refuses it as it refuses the comma.
 class PuntoDelTastierino : public QObject
 {
   public:

@@ -66,17 +66,20 @@ class NumberValidator : public QValidator
     // `refusalMessage`, which `avvisa` shows, and the box keeps what it held;
     // a number of that size would otherwise reach the box unread, as no
     // figure at all. So is a decimal typed or pasted into a box of whole
-    // numbers, and a point or a blank that separates no thousands ("5.5.").
+    // numbers, a decimal past the ones the box keeps ("1,234" in an amount
+    // box: never 1,23 with the 4 dropped unsaid), and a point or a blank
+    // that separates no thousands ("5.5.").
     // The box left with a figure unfinished goes back to the one it held
     // before (as the program last wrote it, or as the user last left it),
     // and `avvisa` says so.
     static void warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
     QString tooLargeMessage() const;
     // The words of the last refusal that has them: too large, too small, a
-    // decimal in a box of whole numbers, a point or a blank out of its place.
+    // decimal in a box of whole numbers or past the box's decimals, a point
+    // or a blank out of its place.
     QString refusalMessage() const;
     // The last text validated was refused for a reason said in words (its
-    // size, a decimal in a box of whole numbers, a misplaced separator).
+    // size, a decimal the box does not keep, a misplaced separator).
     bool refusedInWords() const { return m_rifiuto != typednumber::Verdict::Acceptable; }
 
     enum Option {

@@ -224,7 +224,7 @@ Verdict check(const QString &input, const NumberLimits &limits)
         return Verdict::Intermediate; // its size is judged once its group is whole
     double v = 0;
     if (c.decimali.size() > decimali)
-        return Verdict::Invalid;
+        return Verdict::TooManyDecimals;
     // Digits that no number holds, a figure over the maximum or, where the
     // range runs below zero, under the minimum: no more typing brings them
     // within the limits.
@@ -278,6 +278,13 @@ QString tooSmallMessage(const NumberLimits &limits)
 QString notWholeMessage()
 {
     return QStringLiteral("Il numero inserito deve essere intero, senza decimali");
+}
+
+QString tooManyDecimalsMessage(const NumberLimits &limits)
+{
+    const int d = decimalsTaken(limits);
+    return QStringLiteral("Il numero inserito ha troppi decimali: al massimo %1 dopo la virgola")
+        .arg(d == 1 ? QStringLiteral("uno") : QString::number(d));
 }
 
 namespace

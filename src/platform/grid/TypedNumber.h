@@ -56,13 +56,14 @@ bool pointIsDecimal(const QString &digits, int decimals, bool takesDecimals = tr
 bool read(const QString &text, const NumberLimits &limits, double *value);
 
 enum class Verdict {
-    Acceptable,   // a number within the limits, or nothing
-    Intermediate, // on the way to one (a lone sign or comma, a figure under a minimum above 0)
-    Invalid,      // a character, a decimal or a sign the box does not take
-    TooLarge,     // over the maximum, or digits no number holds
-    TooSmall,     // under a minimum that runs below zero
-    NotWhole,     // a comma or a decimal point in a box of whole numbers (a count)
-    Misgrouped,   // a point or a blank where no separator of thousands can stand ("5.5.")
+    Acceptable,      // a number within the limits, or nothing
+    Intermediate,    // on the way to one (a lone sign or comma, a figure under a minimum above 0)
+    Invalid,         // a character or a sign the box does not take
+    TooLarge,        // over the maximum, or digits no number holds
+    TooSmall,        // under a minimum that runs below zero
+    NotWhole,        // a comma or a decimal point in a box of whole numbers (a count)
+    Misgrouped,      // a point or a blank where no separator of thousands can stand ("5.5.")
+    TooManyDecimals, // more decimals than the box keeps ("1,234" in an amount box)
 };
 Verdict check(const QString &text, const NumberLimits &limits);
 
@@ -83,6 +84,9 @@ QString tooLargeMessage(const NumberLimits &limits);
 QString tooSmallMessage(const NumberLimits &limits);
 // "Il numero inserito deve essere intero, senza decimali".
 QString notWholeMessage();
+// "Il numero inserito ha troppi decimali: al massimo 2 dopo la virgola":
+// a decimal the box does not keep is refused in words, never dropped.
+QString tooManyDecimalsMessage(const NumberLimits &limits);
 // A point or a blank out of its place: "Il numero inserito non è valido: il
 // punto e lo spazio separano le migliaia solo fra gruppi di tre cifre, come
 // in 1.234.567,89" (a rate's box: its decimals are separated once).

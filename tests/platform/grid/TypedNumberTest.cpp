@@ -93,8 +93,9 @@ TEST(TypedNumber, LireReadTheirCommaAndACountReadsNoDecimal)
     }
 }
 
-// What each kind of box takes while it is typed: decimals up to its own, no
-// sign from 0 up, a figure past the limit refused for its size.
+// What each kind of box takes while it is typed: decimals up to its own (one
+// more refused for what it is, in words), no sign from 0 up, a figure past
+// the limit refused for its size.
 TEST(TypedNumber, EachKindOfBoxTakesItsOwnDecimalsAndLimits)
 {
     using V = typednumber::Verdict;
@@ -106,13 +107,15 @@ TEST(TypedNumber, EachKindOfBoxTakesItsOwnDecimalsAndLimits)
     const Caso casi[] = {
         {"2.125", Tasso, V::Acceptable},
         {"2,125", Tasso, V::Acceptable},
-        {"2,12345", Tasso, V::Invalid},
-        {"2.12345", Tasso, V::Invalid},
-        {"2,125", Euro, V::Invalid}, // a third decimal of an amount
-        {"2,125", TassoScaglione, V::Invalid},
-        {"2,125", Indice, V::Invalid},
+        {"2,12345", Tasso, V::TooManyDecimals},
+        {"2.12345", Tasso, V::TooManyDecimals},
+        {"2,125", Euro, V::TooManyDecimals},   // a third decimal of an amount
+        {"12.3456", Euro, V::TooManyDecimals}, // a point of no thousands is the decimal point
+        {"2,125", TassoScaglione, V::TooManyDecimals},
+        {"2,125", Indice, V::TooManyDecimals},
         {"2,125", Tasso3, V::Acceptable},
-        {"2,1255", Tasso3, V::Invalid},
+        {"2,1255", Tasso3, V::TooManyDecimals},
+        {"1,23456", LireArrotondate, V::TooManyDecimals},
         {"2.125", Euro, V::Acceptable}, // two thousand one hundred and twenty-five
         {"999", Tasso, V::Acceptable},
         {"999,5", Tasso, V::TooLarge},
@@ -178,6 +181,10 @@ TEST(TypedNumber, ARefusalNamesTheLimitItCrossed)
               QStringLiteral("Il numero inserito è troppo piccolo: il minimo è -999"));
     EXPECT_EQ(typednumber::notWholeMessage(),
               QStringLiteral("Il numero inserito deve essere intero, senza decimali"));
+    EXPECT_EQ(typednumber::tooManyDecimalsMessage(Euro),
+              QStringLiteral("Il numero inserito ha troppi decimali: al massimo 2 dopo la virgola"));
+    EXPECT_EQ(typednumber::tooManyDecimalsMessage(LireArrotondate),
+              QStringLiteral("Il numero inserito ha troppi decimali: al massimo 4 dopo la virgola"));
     EXPECT_EQ(typednumber::widestText(Euro), QStringLiteral("1.000.000.000,00"));
     EXPECT_EQ(typednumber::widestText(LireArrotondate), QStringLiteral("1.936.270.000.000"));
     EXPECT_EQ(typednumber::widestText(Tasso), QStringLiteral("999,0000"));
@@ -197,7 +204,8 @@ TEST(TypedNumber, ABoxTypesTheKeypadPointAsTheCommaAndRefusesAPastePastItsLimits
         const char *avviso;
     };
     const Caso casi[] = {
-        {"amount", Euro, "1.500", "1,50", nullptr}, // the third decimal refused
+        {"amount", Euro, "1.500", "1,50", // the third decimal refused in words
+         "Il numero inserito ha troppi decimali: al massimo 2 dopo la virgola"},
         {"rate", Tasso, "2.125", "2,125", nullptr},
         {"count", Conteggio, "1.", "1", "Il numero inserito deve essere intero, senza decimali"},
         {"rounded lire", LireArrotondate, "1.5", "1,5", nullptr},

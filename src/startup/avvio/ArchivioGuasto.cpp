@@ -12,6 +12,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/sys/FilePrivati.h"
+#include "startup/avvio/FileProvvisorio.h"
 #include "startup/schema/Schema.h"
 
 #include <QDateTime>
@@ -539,15 +540,9 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
     const QString provvisorio = sys::nomeProvvisorio(percorso);
     EsitoRecupero esito;
     dao::SalvageReport r;
-    try {
+    FaiSottoNomeProvvisorio(percorso, provvisorio, [&] {
         r = dao::salvage(percorso, provvisorio, chiave);
-    } catch (const dao::DaoError &e) {
-        sys::rimuoviProvvisori(percorso);
-        throw dao::DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, percorso));
-    } catch (...) {
-        sys::rimuoviProvvisori(percorso);
-        throw;
-    }
+    });
     // Without the layer's catalogue the copy would not be the program's
     // archive (types, defaults and indexes of its tables).
     for (const QString &t : std::as_const(r.tablesWithLosses)) {
@@ -632,20 +627,14 @@ EsitoRecupero RecuperaArchivio(const QString &percorso, const QString &chiave)
 QString CifraArchivio(const QString &percorso, const QString &chiave)
 {
     const QString provvisorio = sys::nomeProvvisorio(percorso);
-    try {
+    FaiSottoNomeProvvisorio(percorso, provvisorio, [&] {
         // Read-write: a file attached to a read-only connection is read-only too.
         auto db = dao::Database::open(percorso, QString());
         db->CompactTo(provvisorio, chiave);
         db->close();
         if (dao::checkFile(provvisorio, chiave).state != dao::FileState::Sound)
             throw dao::DaoError(dao::err::Damaged, QStringLiteral("La copia cifrata dell'archivio non si rilegge."));
-    } catch (const dao::DaoError &e) {
-        sys::rimuoviProvvisori(percorso);
-        throw dao::DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, percorso));
-    } catch (...) {
-        sys::rimuoviProvvisori(percorso);
-        throw;
-    }
+    });
     // The encrypted copy takes the plain file's place; the plain one goes,
     // or the cases would stay readable in the clear beside it. A link goes
     // aside as itself and stays: the plain file it points to lies where the

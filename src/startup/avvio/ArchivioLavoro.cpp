@@ -4,6 +4,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/FileCheck.h"
 #include "platform/sys/FilePrivati.h"
+#include "startup/avvio/FileProvvisorio.h"
 #include "startup/avvio/ArchivioGuasto.h"
 #include "startup/schema/Schema.h"
 
@@ -99,17 +100,11 @@ Giudizio giudica(const QString &percorso, const QString &chiave)
 dao::DatabasePtr creaArchivioLavoro(const QString &percorso, const QString &chiave)
 {
     const QString provvisorio = sys::nomeProvvisorio(percorso);
-    try {
+    FaiSottoNomeProvvisorio(percorso, provvisorio, [&] {
         auto nuovo = dao::Database::create(provvisorio, chiave);
         CreaTabelleLavoro(*nuovo);
         nuovo->close();
-    } catch (const dao::DaoError &e) {
-        sys::rimuoviProvvisori(percorso);
-        throw dao::DaoError(e.number(), sys::conNomeFinale(e.description(), provvisorio, percorso));
-    } catch (...) {
-        sys::rimuoviProvvisori(percorso);
-        throw;
-    }
+    });
     // Only where nothing took the name meanwhile, never through a link.
     QString perche;
     if (!sys::daiNome(provvisorio, percorso, &perche)) {

@@ -659,6 +659,11 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     };
     try {
         apriConRimedi(io, &recupero);
+    } catch (const AvvioInterrotto &e) {
+        diciAvvisi();
+        if (io.informa)
+            io.informa(e.testo());
+        throw;
     } catch (...) {
         diciAvvisi();
         throw;

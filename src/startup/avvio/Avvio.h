@@ -47,6 +47,19 @@ class AvvioAnnullato : public std::runtime_error
     AvvioAnnullato() : std::runtime_error("avvio annullato") {}
 };
 
+// The user stopped the start while it waited (for another workstation that
+// makes the shared archive): it ends as quietly, with nothing written, once
+// the user has been told so (`testo`).
+class AvvioInterrotto : public AvvioAnnullato
+{
+  public:
+    explicit AvvioInterrotto(QString testo) : m_testo(std::move(testo)) {}
+    const QString &testo() const { return m_testo; }
+
+  private:
+    QString m_testo;
+};
+
 // Who the start-up asks and tells, when something must be decided.
 struct InterlocutoreAvvio {
     // A missing archive that an earlier start had opened (ApriArchivi).

@@ -254,7 +254,8 @@ void InserisciPreferenzeIniziali(dao::Database &db)
          Variant(true), Variant(true), Variant(true), Variant(true), Variant::byte(1)});
 }
 
-dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave)
+dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave,
+                                      const std::function<bool()> &mettiAlPosto)
 {
     if (QFileInfo::exists(path))
         throw DaoError(dao::err::EngineError, QStringLiteral("Il file \"%1\" esiste già.").arg(path));
@@ -284,7 +285,7 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
             }
             db->close();
         }
-        if (!QFile::rename(provvisorio, info.absoluteFilePath()))
+        if ((mettiAlPosto && !mettiAlPosto()) || !QFile::rename(provvisorio, info.absoluteFilePath()))
             throw DaoError(dao::err::EngineError,
                            QStringLiteral("Impossibile creare il file \"%1\".").arg(info.absoluteFilePath()));
     } catch (const DaoError &e) {

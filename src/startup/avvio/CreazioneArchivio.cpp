@@ -15,9 +15,11 @@
 namespace
 {
 
-// How often a waiting start looks at the mark again and tells how long it
-// has waited: the window moves, and a stop is heard, within this.
+// How often a waiting start looks at the mark again, and how often it tells
+// how long it has waited: the window is drawn, and a stop heard, within the
+// latter.
 constexpr int IntervalloAttesaMs = 200;
+constexpr int IntervalloSegnalazioneMs = 50;
 
 QString durata(qint64 ms)
 {
@@ -90,9 +92,11 @@ void CreaArchivioCondiviso(const QString &percorso)
         if (esito == sys::SegnoCondiviso::Esito::Occupato) {
             if (!attesa.isValid())
                 attesa.start();
-            if (SegnalaAvanzamento(inAttesa(percorso, segno, attesa.elapsed())))
-                throw AvvioInterrotto(interrotto(percorso, segno));
-            QThread::msleep(IntervalloAttesaMs);
+            for (int i = 0; i < IntervalloAttesaMs / IntervalloSegnalazioneMs; ++i) {
+                if (SegnalaAvanzamento(inAttesa(percorso, segno, attesa.elapsed())))
+                    throw AvvioInterrotto(interrotto(percorso, segno));
+                QThread::msleep(IntervalloSegnalazioneMs);
+            }
             continue;
         }
         // Held, or a folder where no mark can be made (read-only, or a share

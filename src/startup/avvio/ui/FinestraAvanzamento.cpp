@@ -90,6 +90,12 @@ bool FinestraAvanzamento::Segnala(const AvanzamentoAvvio &a)
     } else {
         m_barra->setRange(0, 0); // busy, how far not known
     }
+    if (isVisible() && layout()->hasHeightForWidth()) {
+        // A longer text wraps onto more lines: the window grows to show them.
+        const int alta = layout()->totalHeightForWidth(width());
+        if (alta > height())
+            resize(width(), alta);
+    }
     if (!isVisible()) {
         adjustSize();
         if (const QScreen *schermo = QGuiApplication::primaryScreen())

@@ -3,7 +3,8 @@
 // What a long start tells as it goes (a first start on a large archive of an
 // earlier release makes tables again with their rows; a first start on a
 // shared folder waits for another workstation): what it is doing and how
-// far it has gone. The start window shows it once the start has worked for a
+// far it has gone, on one bar for the whole start (ProgressoAvvio) that
+// never goes back. The start window shows it once the start has worked for a
 // moment; the start itself knows no window.
 
 #include <QString>
@@ -18,6 +19,9 @@ struct AvanzamentoAvvio {
     // The user may stop the start here (a wait for another workstation);
     // the watcher then answers true.
     bool interrompibile = false;
+    // Told from inside a statement of the engine: the watcher may draw, but
+    // must run nothing else meanwhile (no event of another window).
+    bool dentroIstruzione = false;
 };
 
 // Answers whether the user asked to stop the start (heard only where the

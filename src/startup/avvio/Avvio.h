@@ -104,8 +104,11 @@ void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore);
 
 // The summary rebuild at the end of the loading belongs to the case file,
 // above the start: the program registers it (RicostruisciRaccoltaInformazioni)
-// before the start window. Without it the display texts stay as they are.
-void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci);
+// before the start window. Without it the display texts stay as they are. It
+// tells how far it has gone: what it does now ("lettura delle pratiche:
+// 10.000 su 60.053") and thousandths of the whole rebuild.
+using AvanzamentoRicostruzione = std::function<void(const QString &dettaglio, int millesimi)>;
+void RegistraRicostruzioneTestiPratiche(std::function<void(const AvanzamentoRicostruzione &)> ricostruisci);
 
 // The case database in the data folder.
 QString PercorsoArchivio();

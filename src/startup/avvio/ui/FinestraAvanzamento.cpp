@@ -96,18 +96,33 @@ bool FinestraAvanzamento::Segnala(const AvanzamentoAvvio &a)
         if (alta > height())
             resize(width(), alta);
     }
-    if (!isVisible()) {
+    const bool primaVolta = !isVisible();
+    if (primaVolta) {
         adjustSize();
         if (const QScreen *schermo = QGuiApplication::primaryScreen())
             move(schermo->availableGeometry().center() - rect().center());
         show();
         raise();
     }
-    // Drawn now, at every report (a step, or a stretch of rows copied: a few
-    // a second at most): the start goes on on this thread. What the user
+    if (a.dentroIstruzione && !primaVolta) {
+        // From inside a statement of the engine: this window alone is drawn,
+        // and no other window's event runs while the statement holds the
+        // archive.
+        repaint();
+        return false;
+    }
+    // Drawn now, at every report (a step, or a stretch of rows: a score a
+    // second at most): the start goes on on this thread. What the user
     // types waits until the start window is there, except while the start
-    // waits and may be stopped: then the button hears it.
-    QApplication::processEvents(a.interrompibile ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // waits and may be stopped: then the button hears it. Inside a
+    // statement, a window shown for the first time is put on the screen
+    // without any timer's work.
+    QEventLoop::ProcessEventsFlags quali = QEventLoop::ExcludeUserInputEvents;
+    if (a.interrompibile)
+        quali = QEventLoop::AllEvents;
+    else if (a.dentroIstruzione)
+        quali |= QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    QApplication::processEvents(quali);
     return a.interrompibile && m_interrotto;
 }
 

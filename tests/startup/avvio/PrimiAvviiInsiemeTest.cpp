@@ -1,8 +1,11 @@
-// Two workstations making their first start on one empty shared folder in
-// the same second: the one that makes the shared archive holds the other
-// until it is made, and the other then opens it. Both start, and one archive
-// is made. Each workstation is a child process with a program folder and a
-// settings store of its own; both are let go at once.
+// First starts on one empty shared folder. Two workstations in the same
+// second: the one that makes the shared archive holds the other until it is
+// made, and the other then opens it; both start, and one archive is made
+// (each workstation a child process with a program folder and a settings
+// store of its own, both let go at once). The mark of a start killed on this
+// workstation is taken over at once; a maker keeps its mark alive through
+// one long piece of work; a maker taken over while asleep puts nothing in
+// place when it wakes.
 
 #include "CasaDiProva.h"
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -217,22 +218,35 @@ TEST_F(AttesaAltraPostazione, TheStartSaysWhatItWaitsForAndOpensTheArchiveTheOth
 }
 
 // The mark of a workstation switched off midway shows no sign of life: the
-// window says so and when this start will make the archive, and then it
-// does. (Shorter times than the program's, the same rule.)
+// window says so and when this start will make the archive, and the start
+// goes on once the silence has lasted what the rule allows, making the
+// archive here. (Shorter times than the program's: signs of life every
+// 50 ms, gone after 600 ms of silence; the same rule.)
 TEST_F(AttesaAltraPostazione, AMarkWithoutSignsOfLifeIsTakenOverAndTheArchiveMadeHere)
 {
-    sys::SegnoCondiviso::impostaTempi({50, 600});
+    constexpr int Silenzio = 600;
+    sys::SegnoCondiviso::impostaTempi({50, Silenzio});
     FinestraAvanzamento::ImpostaSoglia(0);
     AltraPostazione spenta(archivio(), false);
     guarda([](FinestraAvanzamento *) {});
+    QElapsedTimer tempo;
+    tempo.start();
     About a;
     a.Carica();
+    const qint64 durata = tempo.elapsed();
     spia.stop();
 
-    EXPECT_TRUE(vistoQualcosaCon(QStringLiteral("La postazione \"studio-2\" sta creando l'archivio")))
-        << visti.join('\n').toStdString();
-    EXPECT_TRUE(vistoQualcosaCon(QStringLiteral("l'archivio sarà creato da questa postazione")))
-        << visti.join('\n').toStdString();
+    const QString tutto = visti.join('\n');
+    EXPECT_TRUE(vistoQualcosaCon(QStringLiteral("La postazione \"studio-2\" sta creando l'archivio delle pratiche "
+                                                "nella cartella \"%1\"")
+                                     .arg(server)))
+        << tutto.toStdString();
+    EXPECT_TRUE(tutto.contains(QRegularExpression(
+        QStringLiteral("Non dà segni di vita da \\d+ second[oi]: se non ne darà, fra \\d+ second[oi] "
+                       "l'archivio sarà creato da questa postazione\\."))))
+        << tutto.toStdString();
+    // Not before the silence has lasted what the rule allows.
+    EXPECT_GE(durata, Silenzio);
     ASSERT_TRUE(dbArchivio);
     EXPECT_EQ(dbArchivio->path(), archivio());
     EXPECT_EQ(ContaRecord(*dbArchivio, QStringLiteral("Dati")), 0);

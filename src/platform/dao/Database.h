@@ -122,6 +122,11 @@ public:
     using WorkObserver = std::function<void(const Work &)>;
     // Program-wide; an empty function tells no one.
     static void setWorkObserver(WorkObserver observer);
+    // Tests only: run at every count of the engine's steps (a thousand), on
+    // the thread that runs them, with the piece under way: a slower machine
+    // or disk, so that a small archive's work lasts as a large one's does.
+    // An empty function (the program) pauses nothing.
+    static void setStepPause(WorkObserver pause);
     void dropTable(const QString &name);               // 3265 when missing
     void addField(const QString &table, const FieldDef &field);
     void setFieldDefault(const QString &table, const QString &field, const Variant &value);

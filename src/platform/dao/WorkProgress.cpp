@@ -28,6 +28,7 @@ struct Watch {
     std::atomic<qint64> counts{0};
     Clock::time_point lastTold;
     const detail::CurrentWork *current = nullptr;
+    Database::WorkObserver pause;
 };
 
 Watch &watch()
@@ -62,6 +63,8 @@ int countSteps(void *)
 {
     Watch &w = watch();
     ++w.counts;
+    if (w.pause)
+        w.pause(detail::currentWork());
     if (!tellsHere() || Clock::now() - w.lastTold < kTellEvery)
         return 0;
     Database::Work work = detail::currentWork();
@@ -78,6 +81,11 @@ void Database::setWorkObserver(WorkObserver observer)
     w.observer = std::move(observer);
     w.owner = std::this_thread::get_id();
     w.lastTold = Clock::now();
+}
+
+void Database::setStepPause(WorkObserver pause)
+{
+    watch().pause = std::move(pause);
 }
 
 namespace detail {

@@ -38,6 +38,11 @@ QByteArray contenuto(const QByteArray &token, quint64 battiti)
            token + '\n' + QByteArray::number(battiti).rightJustified(20, '0') + '\n';
 }
 
+// A mark whose last write the clock puts this far back is silent since
+// then, without waiting to see it stay so: the clocks of a workstation and
+// of the folder's server may differ by a few minutes, never by this much.
+constexpr qint64 kEtaCertaMs = 10 * 60 * 1000;
+
 // At most this much of a mark is read: a file of that name that is not a
 // mark stays a mark nobody holds.
 constexpr qint64 kMassimoLetto = 4096;
@@ -172,6 +177,15 @@ void SegnoCondiviso::osserva(const QByteArray &f)
         m_visto = f;
         m_osservato = true;
         m_ultimoSegno.start();
+        // Its age, when the clock says for certain it was written long ago
+        // (a mark left yesterday).
+        m_silenzioPrima = 0;
+        const QDateTime scritto = QFileInfo(m_percorso).fileTime(QFileDevice::FileModificationTime);
+        if (scritto.isValid()) {
+            const qint64 eta = scritto.msecsTo(QDateTime::currentDateTimeUtc());
+            if (eta >= kEtaCertaMs)
+                m_silenzioPrima = eta;
+        }
     }
     const QList<QByteArray> righe = f.left(f.indexOf('\0')).split('\n');
     m_titolare = {};
@@ -188,7 +202,7 @@ void SegnoCondiviso::osserva(const QByteArray &f)
 
 qint64 SegnoCondiviso::silenzioMs() const
 {
-    return m_osservato ? m_ultimoSegno.elapsed() : 0;
+    return m_osservato ? m_silenzioPrima + m_ultimoSegno.elapsed() : 0;
 }
 
 bool SegnoCondiviso::abbandonato() const

@@ -7,7 +7,9 @@
 // never makes it look abandoned; the others read its signs of life. A mark
 // whose holder shows none for a while (killed, its workstation switched off
 // or cut from the network) is taken over; one of a program that is gone
-// from this very workstation at once.
+// from this very workstation at once, and one that was last written long
+// ago (by the clock, beyond what two workstations' clocks may differ) at
+// once too.
 //
 // Taking over can never make two holders at once certain: a holder that
 // stopped (a workstation asleep) may wake after its mark was taken. It then
@@ -85,6 +87,7 @@ class SegnoCondiviso
     QByteArray m_visto;
     bool m_osservato = false;
     QElapsedTimer m_ultimoSegno;
+    qint64 m_silenzioPrima = 0; // the silence before it was seen, when its age is certain
     QString m_errore;
 };
 

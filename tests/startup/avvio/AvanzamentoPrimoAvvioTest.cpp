@@ -5,8 +5,13 @@
 // order with every statement the engine runs on the archive: the bar never
 // goes back and is never full before the start ends, each piece of work is
 // told before the engine does it (an index built after a table's rows are
-// copied is not left under "all rows copied"), and the rebuild of the
-// summaries tells how far it has gone.
+// copied is not left under "all rows copied"), the rebuild of the
+// summaries tells how far it has gone, and a long piece of work tells from
+// inside itself while it goes on: the engine is slowed (as on a large
+// archive) through the change of the movements' rows, on the start's own
+// thread, and through the building of their index, which the engine runs on
+// a thread of its own; each tells how it goes while it lasts, and the time
+// between two reports stays short.
 
 #include "CasaDiProva.h"
 
@@ -16,9 +21,13 @@
 #include "startup/avvio/Avvio.h"
 #include "startup/schema/Schema.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -37,11 +46,21 @@ void sql(dao::Database &db, const QString &istruzione)
 // a table's space back or change all its rows ("S" lines).
 struct Diario {
     std::mutex m;
+    QElapsedTimer orologio;
     QStringList righe;
+    QList<qint64> quando; // ms since the start began, for each line
     void scrivi(const QString &r)
     {
         std::lock_guard<std::mutex> l(m);
         righe << r;
+        quando << orologio.elapsed();
+    }
+    QString tutto() const
+    {
+        QStringList t;
+        for (qsizetype i = 0; i < righe.size(); ++i)
+            t << QStringLiteral("%1 ms  %2").arg(quando[i], 6).arg(righe[i]);
+        return t.join(QLatin1Char('\n'));
     }
 };
 
@@ -114,25 +133,79 @@ TEST_F(AvanzamentoPrimoAvvio, TheBarFollowsTheWorkNeverGoesBackAndNothingShowsDo
         if (p == PassoAvvio::Aggiornamento)
             sqlite3_trace_v2(dbArchivio->handle(), SQLITE_TRACE_STMT, traccia, &diario);
     });
-    RegistraRicostruzioneTestiPratiche([](const auto &...avanzamento) { RicostruisciRaccoltaInformazioni(avanzamento...); });
+    RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
+    // The engine slowed, a millisecond every thousand of its steps, for the
+    // first half second of two long pieces: from the first to the last
+    // pause, the piece is at work.
+    using Lavoro = dao::Database::Work;
+    struct Rallentato {
+        qint64 inizio = -1, fine = -1, pausa = 0;
+    };
+    std::mutex mr;
+    QHash<int, Rallentato> rallentati;
+    constexpr qint64 Pausa = 500;
+    dao::Database::setStepPause([&](const Lavoro &w) {
+        const bool lento = w.table == QLatin1String("ScalTot") &&
+                           (w.kind == Lavoro::Kind::ChangeRows ||
+                            (w.kind == Lavoro::Kind::BuildIndex && w.index == QLatin1String("Chiave")));
+        if (!lento)
+            return;
+        {
+            std::lock_guard<std::mutex> l(mr);
+            Rallentato &r = rallentati[int(w.kind)];
+            if (r.pausa >= Pausa)
+                return;
+            if (r.inizio < 0)
+                r.inizio = diario.orologio.elapsed();
+        }
+        const qint64 prima = diario.orologio.elapsed();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard<std::mutex> l(mr);
+        Rallentato &r = rallentati[int(w.kind)];
+        r.pausa += std::max<qint64>(1, diario.orologio.elapsed() - prima);
+        r.fine = diario.orologio.elapsed();
+    });
     InterlocutoreAvvio io;
     io.informa = [](const QString &) {};
     io.chiedi = [](const QString &) { return false; };
+    diario.orologio.start();
     CaricaDatiAvvio(1280, 1024, io);
+    dao::Database::setStepPause({});
     sqlite3_trace_v2(dbArchivio->handle(), 0, nullptr, nullptr);
     ImpostaOsservatoreAvanzamento({});
     ImpostaOsservatorePassiAvvio({});
     RegistraRicostruzioneTestiPratiche({});
-    const QString tutto = diario.righe.join(QLatin1Char('\n'));
+    const QString tutto = diario.tutto();
+
+    // While a slowed piece is at work it tells how it goes, from inside,
+    // five times a second: at least once in its half second, and never a
+    // second without a report (twice the two seconds' promise, shrunk to
+    // the half second: a loaded machine keeps well within it).
+    for (const Lavoro::Kind k : {Lavoro::Kind::ChangeRows, Lavoro::Kind::BuildIndex}) {
+        SCOPED_TRACE(int(k));
+        const Rallentato r = rallentati.value(int(k));
+        ASSERT_GE(r.pausa, Pausa) << tutto.toStdString();
+        QList<qint64> tempi{r.inizio};
+        for (qsizetype i = 0; i < diario.righe.size(); ++i)
+            if (diario.righe[i].startsWith(QLatin1String("R ")) && diario.quando[i] > r.inizio &&
+                diario.quando[i] < r.fine)
+                tempi << diario.quando[i];
+        tempi << r.fine;
+        EXPECT_GE(tempi.size(), 3) << "no report from " << r.inizio << " to " << r.fine << " ms\n"
+                                   << tutto.toStdString();
+        for (qsizetype i = 1; i < tempi.size(); ++i)
+            EXPECT_LE(tempi[i] - tempi[i - 1], 1000) << "from " << tempi[i - 1] << " ms\n" << tutto.toStdString();
+    }
 
     // The bar never goes back, and is never full while the start works.
     ASSERT_GT(barre.size(), 10) << tutto.toStdString();
     for (qsizetype i = 0; i < barre.size(); ++i) {
         EXPECT_LT(barre[i].fatto, barre[i].totale) << "full at: " << barre[i].testo.toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(barre[i].fatto * barre[i - 1].totale, barre[i - 1].fatto * barre[i].totale)
                 << "back from «" << barre[i - 1].testo.toStdString() << "» to «" << barre[i].testo.toStdString()
                 << "»";
+        }
     }
 
     // Each long statement on the movements runs under a report that names

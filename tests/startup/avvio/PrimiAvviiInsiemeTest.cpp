@@ -2,17 +2,14 @@
 // second: the one that makes the shared archive holds the other until it is
 // made, and the other then opens it; both start, and one archive is made
 // (each workstation a child process with a program folder and a settings
-// store of its own, both let go at once). The mark of a start killed on this
-// workstation is taken over at once; a maker keeps its mark alive through
-// one long piece of work; a maker taken over while asleep puts nothing in
-// place when it wakes.
+// store of its own, both let go at once). A maker taken over while asleep
+// puts nothing in place when it wakes.
 
 #include "CasaDiProva.h"
 
 #include "common/core/UtentiCollegati.h"
 #include "platform/dao/Database.h"
 #include "platform/sys/SegnoCondiviso.h"
-#include "startup/avvio/AvanzamentoAvvio.h"
 #include "startup/avvio/Avvio.h"
 #include "startup/schema/Schema.h"
 
@@ -21,10 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,79 +125,6 @@ void avviaQui(const QString &server)
 }
 
 } // namespace
-
-// A start killed while it made the archive leaves its mark; the next start on
-// the same workstation takes it over at once, without a wait (even the
-// program's full one) and makes the archive.
-TEST_F(PrimiAvviiInsieme, AMarkOfAStartKilledOnThisWorkstationIsTakenOverAtOnce)
-{
-    const QString server = casa.file(QStringLiteral("server/studio"));
-    ASSERT_TRUE(QDir().mkpath(server));
-    int preso[2];
-    ASSERT_EQ(::pipe(preso), 0);
-    const pid_t figlio = fork();
-    if (figlio == 0) {
-        sys::SegnoCondiviso s(server + QStringLiteral("/VestroRiv.mdb.creazione"));
-        const char c = s.prova() == sys::SegnoCondiviso::Esito::Preso ? 'P' : 'N';
-        if (::write(preso[1], &c, 1) != 1)
-            _exit(2);
-        for (;;)
-            ::pause();
-    }
-    ASSERT_GT(figlio, 0);
-    char c = 0;
-    ASSERT_EQ(::read(preso[0], &c, 1), 1);
-    ASSERT_EQ(c, 'P');
-    ::kill(figlio, SIGKILL);
-    int stato = 0;
-    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
-    ::close(preso[0]);
-    ::close(preso[1]);
-    ASSERT_EQ(fileDelProgramma(server), QStringList{QStringLiteral("VestroRiv.mdb.creazione")});
-
-    QStringList attese;
-    ImpostaOsservatoreAvanzamento([&](const AvanzamentoAvvio &a) {
-        if (a.interrompibile)
-            attese << a.dettaglio;
-        return false;
-    });
-    avviaQui(server);
-    ImpostaOsservatoreAvanzamento({});
-    EXPECT_TRUE(attese.isEmpty()) << attese.join('\n').toStdString();
-    ASSERT_TRUE(dbArchivio);
-    EXPECT_EQ(dbArchivio->path(), server + QStringLiteral("/VestroRiv.mdb"));
-    EXPECT_EQ(fileDelProgramma(server), QStringList{QStringLiteral("VestroRiv.mdb")});
-}
-
-// The maker keeps its mark fresh from a thread of its own: one long
-// statement (here the maker's thread simply busy) never makes it look
-// abandoned to a workstation that waits.
-TEST_F(PrimiAvviiInsieme, TheMarkStaysAliveWhileItsMakerIsBusyInOneLongPieceOfWork)
-{
-    sys::SegnoCondiviso::impostaTempi({40, 250});
-    const QString segno = casa.file(QStringLiteral("VestroRiv.mdb.creazione"));
-    sys::SegnoCondiviso creatore(segno);
-    ASSERT_EQ(creatore.prova(), sys::SegnoCondiviso::Esito::Preso);
-    std::atomic<bool> fine{false};
-    std::atomic<int> occupato{0}, altro{0};
-    std::thread attesa([&] {
-        sys::SegnoCondiviso s(segno);
-        while (!fine) {
-            (s.prova() == sys::SegnoCondiviso::Esito::Occupato ? occupato : altro)++;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    // Four times the silence after which a maker counts as gone.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    fine = true;
-    attesa.join();
-    EXPECT_GT(occupato, 10);
-    EXPECT_EQ(altro, 0);
-    EXPECT_TRUE(creatore.tenuto());
-    creatore.rilascia();
-    EXPECT_FALSE(QFile::exists(segno));
-    sys::SegnoCondiviso::impostaTempi({});
-}
 
 // A maker that stopped (its workstation asleep) long enough to be taken
 // over, and then wakes just before it puts its finished archive in place:

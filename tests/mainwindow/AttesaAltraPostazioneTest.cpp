@@ -66,14 +66,16 @@ const QString &archivioDellAltra()
 
 // Another workstation making the archive: it keeps its mark fresh (`viva`)
 // or not (a workstation switched off midway), and once told to finish (or
-// after a few seconds whatever happens) puts its archive in place and lets
-// its mark go.
+// after a few seconds whatever happens) puts its archive in place, unless
+// it never will (`finira` false), and lets its mark go.
 class AltraPostazione
 {
   public:
-    AltraPostazione(QString archivio, bool viva) : m_archivio(std::move(archivio))
+    AltraPostazione(QString archivio, bool viva, bool finira = true)
+        : m_archivio(std::move(archivio)), m_crea(finira)
     {
-        archivioDellAltra();
+        if (viva && finira)
+            archivioDellAltra();
         scrivi(segno(), segnoDi(QStringLiteral("studio-2"), 1));
         if (!viva)
             return;
@@ -98,7 +100,7 @@ class AltraPostazione
     // showing signs of life.
     void finisci(bool crea = true)
     {
-        m_crea = crea;
+        m_crea = m_crea && crea;
         m_finisci = true;
         if (m_filo.joinable())
             m_filo.join();
@@ -263,7 +265,7 @@ TEST_F(AttesaAltraPostazione, TheUserStopsTheWaitAndTheStartEndsSayingSo)
         FinestraAvanzamento::ImpostaSoglia(0);
         messaggi.clear();
         visti.clear();
-        AltraPostazione altra(archivio(), true);
+        AltraPostazione altra(archivio(), true, false);
         bool fatto = false;
         spia.disconnect();
         guarda([&](FinestraAvanzamento *f) {

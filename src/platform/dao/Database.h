@@ -94,12 +94,13 @@ public:
     // is made again: a column that changes type, an index that sets the
     // comparison of its columns) or changed so far of how many, an index
     // being built, the space of a table's former copy being given back, or
-    // any other statement still at work. Told as each piece begins and at
+    // a transaction's changes written into the file, or any other
+    // statement still at work. Told as each piece begins and at
     // least five times a second while it goes on, from the thread that set
     // the observer. While someone watches, a change of the rows of a large
-    // table goes in stretches (in one unit all the same), and an index or
-    // the freeing of a table's space runs on a thread of its own while this
-    // one tells how it goes.
+    // table goes in stretches (in one unit all the same), and an index, the
+    // freeing of a table's space or a commit runs on a thread of its own
+    // while this one tells how it goes.
     struct Work {
         enum class Kind {
             CopyRows,   // done, total: rows
@@ -109,6 +110,7 @@ public:
             EmptyTable, // every row deleted at once; how far is not known
             Statement,  // any other statement; done: the engine's steps so far
             CheckPages, // a file's pages checked before it is used (table: the file's name); done, total: pages
+            Commit,     // a transaction's changes written into the file (table: the file's name); how far is not known
         };
         Kind kind = Kind::Statement;
         QString table;

@@ -69,6 +69,7 @@ qint64 righe(const LavoroMotore &w)
     case LavoroMotore::Kind::FreeSpace:
     case LavoroMotore::Kind::EmptyTable:
     case LavoroMotore::Kind::Statement:
+    case LavoroMotore::Kind::Commit:
         break;
     }
     return 0;
@@ -147,7 +148,7 @@ void ProgressoAvvio::Lavoro(const dao::Database::Work &w)
         m_ultimaSegnalazione.elapsed() < 400 && m_pezzo != chiave(w))
         return;
     const bool ignota = w.kind == LavoroMotore::Kind::FreeSpace || w.kind == LavoroMotore::Kind::EmptyTable ||
-                        w.kind == LavoroMotore::Kind::Statement;
+                        w.kind == LavoroMotore::Kind::Statement || w.kind == LavoroMotore::Kind::Commit;
     if (w.kind == LavoroMotore::Kind::CopyRows && w.total <= 0) {
         // The rows are being counted: the piece's share is fixed once they are.
         if (!m_conteggio.isValid() || m_pezzo != QStringLiteral("conta|") + w.table)
@@ -208,6 +209,9 @@ void ProgressoAvvio::Lavoro(const dao::Database::Work &w)
     case LavoroMotore::Kind::CheckPages:
         testo = QStringLiteral("controllo del file %1: %2 pagine su %3")
                     .arg(w.table, migliaia(w.done), migliaia(w.total));
+        break;
+    case LavoroMotore::Kind::Commit:
+        testo = QStringLiteral("salvataggio delle modifiche nel file %1").arg(w.table);
         break;
     case LavoroMotore::Kind::Statement:
         // Part of the summaries' rebuild, which said what it does; elsewhere

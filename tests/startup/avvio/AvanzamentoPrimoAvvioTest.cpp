@@ -43,7 +43,7 @@ void sql(dao::Database &db, const QString &istruzione)
 
 // What happened, in order: the reports ("R" lines: the bar in thousandths,
 // what and how) and the statements of the engine that build an index, give
-// a table's space back or change all its rows ("S" lines).
+// a table's space back, change all its rows or commit ("S" lines).
 struct Diario {
     std::mutex m;
     QElapsedTimer orologio;
@@ -70,7 +70,7 @@ int traccia(unsigned tipo, void *diario, void *, void *x)
         return 0;
     const QString testo = QString::fromUtf8(static_cast<const char *>(x)).simplified();
     static const QRegularExpression lunga(
-        QStringLiteral("^(CREATE (UNIQUE )?INDEX|DROP TABLE|UPDATE|DELETE FROM|INSERT INTO \"_vestro_rebuild\")"),
+        QStringLiteral("^(CREATE (UNIQUE )?INDEX|DROP TABLE|UPDATE|DELETE FROM|INSERT INTO \"_vestro_rebuild\"|COMMIT)"),
         QRegularExpression::CaseInsensitiveOption);
     if (lunga.match(testo).hasMatch())
         static_cast<Diario *>(diario)->scrivi(QStringLiteral("S ") + testo.left(120));
@@ -221,6 +221,8 @@ TEST_F(AvanzamentoPrimoAvvio, TheBarFollowsTheWorkNeverGoesBackAndNothingShowsDo
          QStringLiteral("tabella ScalTot: liberazione dello spazio delle righe precedenti")},
         {QStringLiteral("CREATE INDEX \"ScalTot$Chiave\""),
          QStringLiteral("tabella ScalTot: costruzione dell'indice Chiave")},
+        // Among them the summaries' rows, never under "all rows written".
+        {QStringLiteral("COMMIT"), QStringLiteral("salvataggio delle modifiche nel file VestroRiv.mdb")},
     };
     for (const Attesa &a : attese) {
         SCOPED_TRACE(a.istruzione.toStdString());

@@ -224,15 +224,17 @@ void ProgressoAvvio::Lavoro(const dao::Database::Work &w)
     }
     if ((ignota || w.kind == LavoroMotore::Kind::BuildIndex) && m_daQuando.elapsed() >= 1000)
         testo += QStringLiteral(" (in corso da %1)").arg(durata(m_daQuando.elapsed()));
-    segnala(testo, m_tratto.inizio + (m_tratto.fine - m_tratto.inizio) * quanto, w.inStatement,
-            !w.inStatement && w.done == 0);
+    // Told between two statements (a piece begins, a stretch of rows is
+    // done): a few times a second at most, each shown.
+    segnala(testo, m_tratto.inizio + (m_tratto.fine - m_tratto.inizio) * quanto, w.inStatement, !w.inStatement);
 }
 
 void ProgressoAvvio::segnala(const QString &dettaglio, double posizione, bool dentroIstruzione, bool subito)
 {
     m_posizione = std::max(m_posizione, std::min(posizione, UltimoPunto));
-    // Stretches of rows and the rebuild's cases come fast: the window is
-    // drawn a score of times a second at most, but never misses what begins.
+    // The rebuild's cases and rows come fast: the window is drawn a score
+    // of times a second at most, but never misses what begins or a stretch
+    // of the engine's done.
     const auto cosaFa = [](const QString &d) { return d.section(QLatin1Char(':'), 0, 0); };
     if (!subito && m_ultimaSegnalazione.isValid() && m_ultimaSegnalazione.elapsed() < 50 &&
         cosaFa(dettaglio) == cosaFa(m_ultimoDettaglio))

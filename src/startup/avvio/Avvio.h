@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------
 // Main
@@ -109,6 +110,14 @@ void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore);
 // 10.000 su 60.053") and thousandths of the whole rebuild.
 using AvanzamentoRicostruzione = std::function<void(const QString &dettaglio, int millesimi)>;
 void RegistraRicostruzioneTestiPratiche(std::function<void(const AvanzamentoRicostruzione &)> ricostruisci);
+// A rebuild that tells nothing of how far it has gone, as a caller that
+// takes no watcher registers it: the bar then moves only when it is over.
+template <typename F, std::enable_if_t<std::is_invocable_v<F &>, int> = 0>
+void RegistraRicostruzioneTestiPratiche(F ricostruisci)
+{
+    RegistraRicostruzioneTestiPratiche(
+        [r = std::move(ricostruisci)](const AvanzamentoRicostruzione &) mutable { r(); });
+}
 
 // The case database in the data folder.
 QString PercorsoArchivio();

@@ -242,7 +242,7 @@ int Main(const QString &fileBlocco)
         }
         riga = 1690;
         About::RegistraMostraPrincipale(mostraPrincipale);
-        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
+        RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
         About avvio;
         avvio.Carica();
         EseguiDialogo(avvio);

@@ -257,3 +257,76 @@ TEST_F(TastiAccessoFinestre, EveryChildWindowAnswersItsOwnLettersBeforeTheMenus)
 }
 
 } // namespace
+
+namespace
+{
+
+// The menu open now, by its title; empty when none is.
+QString menuAperto()
+{
+    auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return m ? m->title() : QString();
+}
+
+} // namespace
+
+// Alt, Shift and a menu's letter open that menu, as Alt and the letter do:
+// in the main window as the program opens it, and from a child window that
+// does not use the letter. Shift held by habit (or by a Caps Lock user) must
+// not make the menus deaf.
+TEST_F(TastiAccessoFinestre, AltShiftAndAMenuLetterOpenTheMenuAsAltAndTheLetterDo)
+{
+    QStringList menu;
+    for (QAction *a : finestra->menuBar()->actions())
+        if (a->isVisible() && a->menu() && !sottolineata(a->text()).isNull())
+            menu << a->text();
+    ASSERT_GE(menu.size(), 5);
+    const auto prova = [&](const QString &dove, QWidget *figlia = nullptr) {
+        QStringList guasti;
+        for (const QString &voce : menu) {
+            const QChar lettera = sottolineata(voce);
+            // A letter the window the user is in uses is that window's.
+            bool sua = false;
+            for (const Controllo &c : figlia ? controlliConLettera(figlia) : QList<Controllo>())
+                sua = sua || c.lettera == lettera;
+            if (sua)
+                continue;
+            for (const Qt::KeyboardModifiers tasti : {Qt::KeyboardModifiers(Qt::AltModifier),
+                                                      Qt::AltModifier | Qt::ShiftModifier}) {
+                QWidget *dove = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : static_cast<QWidget *>(finestra);
+                QTest::keyClick(dove, Qt::Key(lettera.unicode()), tasti);
+                const QString aperto = menuAperto();
+                if (aperto != voce)
+                    guasti << QStringLiteral("%1%2: opened «%3» instead of «%4»")
+                                  .arg(tasti & Qt::ShiftModifier ? QStringLiteral("Alt+Shift+")
+                                                                 : QStringLiteral("Alt+"),
+                                       QString(lettera), aperto, voce);
+                // Esc closes the menu, and a second one leaves the menu bar.
+                for (int i = 0; i < 2; ++i)
+                    if (QWidget *p = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                         : QApplication::focusWidget())
+                        QTest::keyClick(p, Qt::Key_Escape);
+                QApplication::setActiveWindow(finestra);
+                QCoreApplication::processEvents();
+                if (figlia && !figlia->isAncestorOf(QApplication::focusWidget()))
+                    figlia->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            }
+        }
+        return guasti.isEmpty() ? QString() : dove + QStringLiteral(":\n") + guasti.join(QLatin1Char('\n'));
+    };
+    const QString comeSiApre = prova(QStringLiteral("the main window as it opens"));
+    EXPECT_TRUE(comeSiApre.isEmpty()) << comeSiApre.toStdString();
+
+    // In a window inside the main window, the focus in one of its boxes.
+    finestra->findChild<QAction *>(QStringLiteral("itmConversione"))->trigger();
+    QCoreApplication::processEvents();
+    QMdiSubWindow *s = figlia();
+    ASSERT_TRUE(s);
+    finestra->areaMdi()->setActiveSubWindow(s);
+    s->widget()->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(s->isAncestorOf(QApplication::focusWidget()));
+    const QString dallaFiglia = prova(QStringLiteral("the converter"), s->widget());
+    EXPECT_TRUE(dallaFiglia.isEmpty()) << dallaFiglia.toStdString();
+}

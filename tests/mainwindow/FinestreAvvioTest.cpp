@@ -243,15 +243,16 @@ TEST_F(FinestreAvvioTest, ALongStartShowsWhatItDoesAndHowFarItHasGone)
     FinestraAvanzamento::ImpostaSoglia(1500);
 
     const QString tutto = visti.join(QLatin1Char('\n'));
-    EXPECT_TRUE(
-        visti.contains(QStringLiteral("Aggiornamento dell'archivio delle pratiche | tabella ScalTot: 50.000 "
-                                      "righe su 60.000")))
+    EXPECT_TRUE(tutto.contains(
+        QRegularExpression(QStringLiteral("Aggiornamento dell'archivio delle pratiche, passo \\d+ di \\d+ \\| "
+                                          "tabella ScalTot: copia delle righe, 50\\.000 su 60\\.000"))))
         << tutto.toStdString();
-    EXPECT_TRUE(
-        tutto.contains(QRegularExpression(QStringLiteral("Aggiornamento dell'archivio delle pratiche \\| "
-                                                         "passo \\d+ di \\d+"))))
+    EXPECT_TRUE(tutto.contains(QRegularExpression(
+        QStringLiteral("Aggiornamento dell'archivio delle pratiche, passo \\d+ di \\d+ \\| tabella ScalTot: "
+                       "costruzione dell'indice Chiave"))))
         << tutto.toStdString();
-    EXPECT_GE(massimo, 800) << tutto.toStdString();
+    // One bar for the whole start: past the upgrade by the end.
+    EXPECT_GE(massimo, 700) << tutto.toStdString();
     // Done: the window is gone, and the table searches its index again.
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<FinestraAvanzamento *>(w) && w->isVisible());

@@ -10,6 +10,7 @@
 #include "startup/costanti/SerieIndici.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <cmath>
 #include <optional>
@@ -474,7 +475,71 @@ struct RigheAttuali {
     bool chiaviNulle = false;
 };
 
-RigheAttuali leggiAttuali(dao::Database &db)
+// Tells a watcher how far the rebuild has gone. Its three parts (the cases
+// read and their texts made, the rows the table holds read, the rows
+// written) take stretches of the whole by what each is expected to cost, as
+// measured: reading a case and making its texts about what writing fourteen
+// rows does, reading a row a fifth of writing it. The rows to write are known
+// only once the cases are compared: until then all of them are expected on
+// a first rebuild (an empty table), an eighth otherwise.
+class Avanzamento
+{
+  public:
+    Avanzamento(const AvanzamentoRaccolta &dove, qint64 pratiche, qint64 righe) : m_dove(dove)
+    {
+        const double casi = double(pratiche) * 14;
+        const double lette = double(righe) / 5;
+        const double tutte = double(pratiche) * NumeroVociRaccolta;
+        const double scritte = righe == 0 ? tutte : tutte / 8;
+        const double tutto = std::max(1.0, casi + lette + scritte);
+        m_finePratiche = 1000 * casi / tutto;
+        m_fineRighe = 1000 * (casi + lette) / tutto;
+        m_pratiche = pratiche;
+        m_righe = righe;
+    }
+    void pratiche(qint64 lette)
+    {
+        if (lette % 1000 == 0 || lette == m_pratiche)
+            di(QStringLiteral("lettura delle pratiche: %1 su %2").arg(migliaia(lette), migliaia(m_pratiche)),
+               m_finePratiche * double(lette) / double(std::max<qint64>(1, m_pratiche)));
+    }
+    void righe(qint64 lette)
+    {
+        if (lette % 20000 == 0 || lette == m_righe)
+            di(QStringLiteral("confronto con i riepiloghi registrati: %1 righe su %2")
+                   .arg(migliaia(lette), migliaia(std::max(lette, m_righe))),
+               m_finePratiche + (m_fineRighe - m_finePratiche) * double(lette) /
+                                    double(std::max<qint64>(1, std::max(lette, m_righe))));
+    }
+    void scritte(qint64 fatte, qint64 daFare)
+    {
+        if (fatte % 20000 == 0 || fatte == daFare)
+            di(QStringLiteral("scrittura dei riepiloghi: %1 righe su %2").arg(migliaia(fatte), migliaia(daFare)),
+               m_fineRighe + (1000 - m_fineRighe) * double(fatte) / double(std::max<qint64>(1, daFare)));
+    }
+
+  private:
+    static QString migliaia(qint64 n) { return QLocale(QLocale::Italian, QLocale::Italy).toString(n); }
+    void di(const QString &dettaglio, double millesimi)
+    {
+        if (m_dove)
+            m_dove(dettaglio, int(std::clamp(millesimi, 0.0, 1000.0)));
+    }
+    const AvanzamentoRaccolta &m_dove;
+    qint64 m_pratiche = 0;
+    qint64 m_righe = 0;
+    double m_finePratiche = 0;
+    double m_fineRighe = 0;
+};
+
+qint64 conta(dao::Database &db, const QString &tabella)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM %1;").arg(tabella),
+                               dao::RecordsetType::Snapshot);
+    return rs->eof() ? 0 : rs->Fields(0).toLong();
+}
+
+RigheAttuali leggiAttuali(dao::Database &db, Avanzamento &avanzamento)
 {
     RigheAttuali a;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave, Pannello, Valore FROM RaccoltaInformazioni;"),
@@ -482,7 +547,9 @@ RigheAttuali leggiAttuali(dao::Database &db)
     // The rows of a case usually come together: look the case up once.
     QString ultima;
     RigheCaso *corrente = nullptr;
+    qint64 lette = 0;
     for (; !rs->eof(); rs->MoveNext()) {
+        avanzamento.righe(++lette);
         const Variant chiave = rs->Fields(0);
         if (chiave.isNull() || chiave.isEmpty()) {
             a.chiaviNulle = true;
@@ -533,11 +600,15 @@ void elimina(dao::Database &db, const QList<Variant> &chiavi)
 
 } // namespace
 
-void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloEuro)
+void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloEuro,
+                                      const AvanzamentoRaccolta &dove)
 {
     CursoreAttesa();
     IniziaTransazione();
     try {
+        // What there is to go through, counted only for a watcher.
+        Avanzamento avanzamento(dove, dove ? conta(db, QStringLiteral("Dati")) : 0,
+                                dove ? conta(db, QStringLiteral("RaccoltaInformazioni")) : 0);
         // The texts of every case, in the order the database gives the cases.
         std::vector<Pratica> pratiche;
         QSet<QString> chiaviDati;
@@ -548,6 +619,7 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
             if (!dati->eof()) {
                 const auto p = posizioni(*dati);
                 for (; !dati->eof(); dati->MoveNext()) {
+                    avanzamento.pratiche(qint64(pratiche.size()));
                     const Caso c = leggi(*dati, p);
                     const Variant &chiave = c[cChiave];
                     if (chiave.isNull() || chiave.isEmpty()) {
@@ -568,7 +640,8 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
         // written again; the table ends the same as after a full rewrite,
         // with far less to write on an archive that did not change. Keys that
         // occur twice, or a large share of changes, take the full rewrite.
-        const RigheAttuali attuali = leggiAttuali(db);
+        avanzamento.pratiche(qint64(pratiche.size()));
+        const RigheAttuali attuali = leggiAttuali(db, avanzamento);
         std::vector<const Pratica *> daScrivere;
         QList<Variant> daEliminare;
         bool completa = chiaviDoppie;
@@ -609,8 +682,11 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
             if (iChiave < 0 || iPannello < 0 || iValore < 0)
                 throw dao::DaoError(dao::err::ItemNotFound,
                                     QStringLiteral("Elemento non trovato in questo insieme."));
+            const qint64 daFare = qint64(daScrivere.size()) * NumeroVociRaccolta;
+            qint64 fatte = 0;
             for (const Pratica *p : daScrivere)
                 for (int n = 0; n < NumeroVociRaccolta; ++n) {
+                    avanzamento.scritte(fatte++, daFare);
                     tabella->AddNew();
                     tabella->SetField(iChiave, p->chiave);
                     tabella->SetField(iPannello, Variant::integer(n));
@@ -618,6 +694,7 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
                     tabella->Update();
                 }
             tabella->Close();
+            avanzamento.scritte(daFare, daFare);
         }
         ConfermaTransazione();
     } catch (...) {
@@ -628,7 +705,7 @@ void RicostruisciRaccoltaInformazioni(dao::Database &db, const QString &simboloE
     CursoreNormale();
 }
 
-void RicostruisciRaccoltaInformazioni()
+void RicostruisciRaccoltaInformazioni(const AvanzamentoRaccolta &avanzamento)
 {
-    RicostruisciRaccoltaInformazioni(*dbArchivio, strSimboloEuro);
+    RicostruisciRaccoltaInformazioni(*dbArchivio, strSimboloEuro, avanzamento);
 }

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 QChar LetteraAccesso(const QString &didascalia)
 {
@@ -108,6 +111,21 @@ void usa(QWidget *w)
     }
 }
 
+// The menu of the window's menu bar whose letter is `lettera`, with its
+// bar: what Alt and the letter opens there. The bar's own shortcuts match
+// Alt alone, so Alt, Shift and the letter are brought to it by hand.
+QAction *menuConLettera(QWidget *finestra, QChar lettera, QMenuBar **barra)
+{
+    auto *principale = qobject_cast<QMainWindow *>(finestra);
+    *barra = principale ? principale->menuBar() : finestra->findChild<QMenuBar *>();
+    if (!*barra || !(*barra)->isVisible() || !(*barra)->isEnabled())
+        return nullptr;
+    for (QAction *a : (*barra)->actions())
+        if (a->menu() && a->isVisible() && a->isEnabled() && LetteraAccesso(a->text()) == lettera)
+            return a;
+    return nullptr;
+}
+
 class TastiAccessoFiglie : public QObject
 {
   public:
@@ -121,7 +139,9 @@ class TastiAccessoFiglie : public QObject
         if (lettera.isNull())
             return false;
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w || w != QApplication::focusWidget())
+        // The main window as it opens may hold no focus widget: the key
+        // then goes to the window itself.
+        if (!w || (w != QApplication::focusWidget() && !(w->isWindow() && !QApplication::focusWidget())))
             return false;
         // A key press comes only once no control and no menu took the
         // letter: a box would type it over what it holds.
@@ -137,8 +157,20 @@ class TastiAccessoFiglie : public QObject
             figlia = w->window();
         }
         const QList<QWidget *> controlli = ControlliConLettera(figlia, lettera);
-        if (controlli.isEmpty())
-            return nessuno; // the menu's letter, if it has one
+        if (controlli.isEmpty()) {
+            // The menu's letter, if it has one: with Shift held too it is
+            // opened here, as Alt and the letter opens it.
+            if (!(k->modifiers() & Qt::ShiftModifier))
+                return nessuno;
+            QMenuBar *barra = nullptr;
+            QAction *menu = menuConLettera(w->window(), lettera, &barra);
+            if (!menu)
+                return nessuno;
+            k->accept();
+            if (e->type() == QEvent::KeyPress)
+                barra->setActiveAction(menu);
+            return true;
+        }
         // Taken here, the key does not reach the main window's shortcuts and
         // comes back as a key press to the focus widget.
         k->accept();

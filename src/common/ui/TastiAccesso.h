@@ -27,7 +27,7 @@ QList<QWidget *> ControlliConLettera(QWidget *finestra, QChar lettera);
 // gives the focus to its control, a group box to its first control (a box
 // with a tick is ticked). Two controls with one letter take the focus in
 // turn. Alt, Shift and a letter do what Alt and the letter do, in every
-// window. A letter that nothing takes is never typed into a box, in any
+// window and on the main window's menu bar. A letter that nothing takes is never typed into a box, in any
 // window. Every program with windows installs it right after making its
 // application object (the program's main, every test program's main); a
 // second call adds nothing.

@@ -19,6 +19,29 @@ void Database::Impl::createCounterTrigger(const QString &table, const QString &c
              .arg(quoteIdent(table + QStringLiteral("$counter$") + column), quoteIdent(table), quoteIdent(column)));
 }
 
+namespace
+{
+// Rows copied or changed between two reports of a long piece of work.
+constexpr long kStretch = 50000;
+
+// The rows a table's row ids span: what a change in stretches by row id
+// goes through (a table made again keeps its rows' ids).
+std::pair<qint64, qint64> rowIdSpan(Database::Impl *d, const QString &table)
+{
+    Stmt st(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(quoteIdent(table)));
+    if (!st.step() || sqlite3_column_type(st.get(), 0) == SQLITE_NULL)
+        return {0, -1};
+    return {sqlite3_column_int64(st.get(), 0), sqlite3_column_int64(st.get(), 1)};
+}
+
+// The engine's steps an index of `columns` columns takes over `rows` rows,
+// as measured: about nine a row for one column, two more for each other.
+qint64 indexSteps(qint64 rows, int columns)
+{
+    return std::max<qint64>(1, rows * (9 + 2 * std::max(0, columns - 1)));
+}
+} // namespace
+
 void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
 {
     const TableInfo *info = &existingTable(table);
@@ -57,9 +80,21 @@ void Database::Impl::createIndexImpl(const QString &table, const IndexDef &in)
         return;
     }
     const QString sqlName = tableName + QLatin1Char('$') + idx.name;
-    exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-             .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(sqlName), quoteIdent(tableName),
-                  cols.join(QStringLiteral(", "))));
+    {
+        const QString create = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                   .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(sqlName),
+                                        quoteIdent(tableName), cols.join(QStringLiteral(", ")));
+        Work w;
+        w.kind = Work::Kind::BuildIndex;
+        w.table = tableName;
+        w.index = idx.name;
+        if (detail::watching()) {
+            const auto [first, last] = rowIdSpan(this, tableName);
+            w.total = indexSteps(last - first + 1, int(cols.size()));
+        }
+        if (const int rc = detail::execWatched(db, create, w); rc != SQLITE_OK)
+            fail(rc, create);
+    }
     writeIndexCatalogue(tableName, idx, sqlName);
     if (idx.primary) {
         // A primary key holds no Null, on every road a row can take.
@@ -109,22 +144,6 @@ void Database::Impl::createTableImpl(const TableDef &in)
         createIndexImpl(def.name, idx);
 }
 
-namespace
-{
-Database::RebuildProgress &rebuildProgress()
-{
-    static Database::RebuildProgress progress;
-    return progress;
-}
-// Rows copied between two reports of a rebuild's progress.
-constexpr long kRebuildStretch = 50000;
-} // namespace
-
-void Database::setRebuildProgress(RebuildProgress progress)
-{
-    rebuildProgress() = std::move(progress);
-}
-
 void Database::Impl::rebuildTable(const QString &table, const std::function<void(TableDef &)> &change,
                                   const QString &droppedColumn, const QString &alteredColumn)
 {
@@ -162,37 +181,69 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
     const QString copia = QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4")
                               .arg(quoteIdent(tmp), names.join(QStringLiteral(", ")),
                                    exprs.join(QStringLiteral(", ")), quoteIdent(name));
-    const RebuildProgress &progress = rebuildProgress();
-    if (!progress) {
+    if (!detail::watching()) {
         exec(copia);
     } else {
         // In stretches of rows by row id, each told as it is copied: the
         // rows and their order are the same as in one statement.
+        // Counted in one go by the engine: told while it counts.
         qint64 total = 0;
         {
-            Stmt n(this, QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(name)));
-            if (n.step())
-                total = sqlite3_column_int64(n.get(), 0);
+            Work conta;
+            conta.kind = Work::Kind::CopyRows;
+            conta.table = name;
+            const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdent(name)).toUtf8();
+            const int rc = detail::runWatched(conta, [this, &sql, &total] {
+                sqlite3_stmt *st = nullptr;
+                int r = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+                if (r == SQLITE_OK && (r = sqlite3_step(st)) == SQLITE_ROW) {
+                    total = sqlite3_column_int64(st, 0);
+                    r = SQLITE_OK;
+                }
+                sqlite3_finalize(st);
+                return r;
+            });
+            if (rc != SQLITE_OK)
+                fail(rc, QString::fromUtf8(sql));
         }
-        progress(name, 0, total);
+        const auto told = [&](qint64 copied) {
+            Work w;
+            w.kind = Work::Kind::CopyRows;
+            w.table = name;
+            w.done = copied;
+            w.total = std::max(total, copied);
+            return w;
+        };
+        detail::tellWork(told(0));
         qint64 copied = 0;
         qint64 last = std::numeric_limits<qint64>::min();
         for (;;) {
-            const long rows =
-                run(copia + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT %1").arg(kRebuildStretch),
-                    {Variant(last)});
+            long rows = 0;
+            {
+                detail::CurrentWork current(told(copied));
+                rows = run(copia + QStringLiteral(" WHERE rowid > ? ORDER BY rowid LIMIT %1").arg(kStretch),
+                           {Variant(last)});
+            }
             if (rows <= 0)
                 break;
             copied += rows;
             Stmt m(this, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdent(tmp)));
             if (m.step())
                 last = sqlite3_column_int64(m.get(), 0);
-            progress(name, copied, std::max(total, copied));
-            if (rows < kRebuildStretch)
+            detail::tellWork(told(copied));
+            if (rows < kStretch)
                 break;
         }
     }
-    exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(name)));
+    {
+        // The former copy's pages are given back (and cleared) in one go.
+        Work w;
+        w.kind = Work::Kind::FreeSpace;
+        w.table = name;
+        const QString drop = QStringLiteral("DROP TABLE %1").arg(quoteIdent(name));
+        if (const int rc = detail::execWatched(db, drop, w); rc != SQLITE_OK)
+            fail(rc, drop);
+    }
     exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(name)));
     Stmt del(this, QStringLiteral("DELETE FROM _vestro_fields WHERE tbl = ?"));
     del.bind({Variant(name)});
@@ -213,6 +264,57 @@ void Database::Impl::rebuildTable(const QString &table, const std::function<void
         createIndexImpl(name, idx);
 }
 
+long Database::Impl::changeRows(const Statement &s, const Params &params)
+{
+    if (!detail::watching() || !s.rowWise || !tableInfo(s.table))
+        return run(s.sql, params);
+    const QString table = tableInfo(s.table)->name;
+    if (s.kind == Statement::Delete && s.rowWiseCondition.isEmpty()) {
+        // Every row: the engine empties the table in one go.
+        Work w;
+        w.kind = Work::Kind::EmptyTable;
+        w.table = table;
+        if (const int rc = detail::execWatched(db, s.sql, w); rc != SQLITE_OK)
+            fail(rc, s.sql);
+        return long(sqlite3_changes(db));
+    }
+    const auto [first, last] = rowIdSpan(this, table);
+    if (last - first < 2 * kStretch)
+        return run(s.sql, params);
+    // In stretches by row id, all in one unit: the same rows change as in
+    // one statement, each reading only itself.
+    const QString stretch =
+        s.rowWiseHead + QStringLiteral(" WHERE ") +
+        (s.rowWiseCondition.isEmpty() ? QString() : QStringLiteral("(") + s.rowWiseCondition + QStringLiteral(") AND ")) +
+        QStringLiteral("rowid > ? AND rowid <= ?");
+    const auto told = [&](qint64 from) {
+        Work w;
+        w.kind = Work::Kind::ChangeRows;
+        w.table = table;
+        w.done = from - first + 1;
+        w.total = last - first + 1;
+        return w;
+    };
+    exec(QStringLiteral("SAVEPOINT vestro_tratti"));
+    long changed = 0;
+    try {
+        for (qint64 from = first - 1; from < last; from += kStretch) {
+            detail::tellWork(told(from));
+            detail::CurrentWork current(told(from));
+            Params p = params;
+            p << Variant(from) << Variant(from + kStretch);
+            changed += run(stretch, p);
+        }
+        detail::tellWork(told(last));
+        exec(QStringLiteral("RELEASE vestro_tratti"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO vestro_tratti", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "RELEASE vestro_tratti", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return changed;
+}
+
 long Database::Impl::runStatement(const Statement &s, const Params &params)
 {
     // ALTER TABLE names a column of a table that must both exist.
@@ -224,9 +326,10 @@ long Database::Impl::runStatement(const Statement &s, const Params &params)
     case Statement::Select:
         raise(3065, QStringLiteral("Impossibile eseguire una query di selezione."));
     case Statement::Insert:
+        return run(s.sql, params);
     case Statement::Update:
     case Statement::Delete:
-        return run(s.sql, params);
+        return changeRows(s, params);
     case Statement::InsertSelectByName: {
         QStringList names;
         {

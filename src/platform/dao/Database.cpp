@@ -230,6 +230,7 @@ sqlite3 *openConnection(const QString &path, const QString &password, int flags,
 void finishOpen(Database::Impl *d)
 {
     registerFunctions(d->db);
+    watchSteps(d->db);
     sqlite3_commit_hook(d->db, contaCommit, nullptr);
     sqlite3_busy_timeout(d->db, 5000);
     if (!d->readOnly)

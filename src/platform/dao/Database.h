@@ -89,12 +89,46 @@ public:
     // the column took its index's comparison), so that the engine searches
     // it for no lookup on that column.
     IndexHealth indexHealth(const QString &table, const QString &index) const;
-    // Told, while a table is made again with its rows (a column that changes
-    // type, an index that sets the comparison of its columns), how many rows
-    // are copied so far of how many: a long copy can show how far it has
-    // gone. Program-wide; an empty function tells no one.
-    using RebuildProgress = std::function<void(const QString &table, qint64 copied, qint64 total)>;
-    static void setRebuildProgress(RebuildProgress progress);
+    // What the engine's long work tells while someone watches (the start
+    // of a large archive of an earlier release): a table's rows copied (it
+    // is made again: a column that changes type, an index that sets the
+    // comparison of its columns) or changed so far of how many, an index
+    // being built, the space of a table's former copy being given back, or
+    // a transaction's changes written into the file, or any other
+    // statement still at work. Told as each piece begins and at
+    // least five times a second while it goes on, from the thread that set
+    // the observer. While someone watches, a change of the rows of a large
+    // table goes in stretches (in one unit all the same), and an index, the
+    // freeing of a table's space or a commit runs on a thread of its own
+    // while this one tells how it goes.
+    struct Work {
+        enum class Kind {
+            CopyRows,   // done, total: rows
+            ChangeRows, // done, total: rows (by their place in the table)
+            BuildIndex, // done: the engine's steps so far, total: the steps expected (a guess)
+            FreeSpace,  // a former copy's space given back; how far is not known
+            EmptyTable, // every row deleted at once; how far is not known
+            Statement,  // any other statement; done: the engine's steps so far
+            CheckPages, // a file's pages checked before it is used (table: the file's name); done, total: pages
+            Commit,     // a transaction's changes written into the file (table: the file's name); how far is not known
+        };
+        Kind kind = Kind::Statement;
+        QString table;
+        QString index;
+        qint64 done = 0;
+        qint64 total = 0; // 0: not known
+        // Told while a statement runs: the observer may draw, but must use
+        // no database and must not throw.
+        bool inStatement = false;
+    };
+    using WorkObserver = std::function<void(const Work &)>;
+    // Program-wide; an empty function tells no one.
+    static void setWorkObserver(WorkObserver observer);
+    // Tests only: run at every count of the engine's steps (a thousand), on
+    // the thread that runs them, with the piece under way: a slower machine
+    // or disk, so that a small archive's work lasts as a large one's does.
+    // An empty function (the program) pauses nothing.
+    static void setStepPause(WorkObserver pause);
     void dropTable(const QString &name);               // 3265 when missing
     void addField(const QString &table, const FieldDef &field);
     void setFieldDefault(const QString &table, const QString &field, const Variant &value);

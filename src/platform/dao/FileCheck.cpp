@@ -125,7 +125,16 @@ FileCheck checkFile(const QString &path, const QString &password)
 
     f.seek(0);
     qint64 sound = 0;
+    Database::Work letto;
+    letto.kind = Database::Work::Kind::CheckPages;
+    letto.table = QFileInfo(path).fileName();
+    letto.total = c.pages;
     for (qint64 n = 1; n <= c.pages; ++n) {
+        // A large archive on a shared folder takes a while to read.
+        if (n % 8192 == 1) {
+            letto.done = n - 1;
+            detail::tellWork(letto);
+        }
         const QByteArray page = f.read(p.pageSize);
         if (page.size() != p.pageSize)
             break;

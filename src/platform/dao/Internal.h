@@ -162,6 +162,12 @@ struct Statement {
     QString selectList; // translated select list
     QString fromRest;   // everything after FROM, translated
     bool simpleSelect = false;
+    // An UPDATE or DELETE that reads no row but its own (no sub-query): its
+    // text up to the condition, and the condition (empty: every row), so
+    // that it can run over the table in stretches of rows.
+    bool rowWise = false;
+    QString rowWiseHead;
+    QString rowWiseCondition;
 };
 
 // Catalogue lookups the translator needs (may return nullptr).
@@ -216,6 +222,9 @@ struct Database::Impl {
 
     // Statement kinds that need the catalogue.
     long runStatement(const detail::Statement &s, const Params &params);
+    // An UPDATE or DELETE: while someone watches, a large table's rows
+    // change in stretches that tell how far they have gone.
+    long changeRows(const detail::Statement &s, const Params &params);
     void createTableImpl(const TableDef &def);
     void rebuildTable(const QString &table, const std::function<void(TableDef &)> &change,
                       const QString &droppedColumn, const QString &alteredColumn);
@@ -227,6 +236,43 @@ struct Database::Impl {
 };
 
 namespace detail {
+
+// --- the engine's long work, told while someone watches (WorkProgress.cpp)
+
+// Someone watches (Database::setWorkObserver).
+bool watching();
+// Tells the observer now, between statements.
+void tellWork(const Database::Work &w);
+// While it lives, `w` is the piece of work under way: what a statement that
+// runs long tells from inside (with the engine's steps) is this piece.
+class CurrentWork
+{
+public:
+    explicit CurrentWork(const Database::Work &w);
+    ~CurrentWork();
+    CurrentWork(const CurrentWork &) = delete;
+    CurrentWork &operator=(const CurrentWork &) = delete;
+
+private:
+    friend Database::Work currentWork();
+    const CurrentWork *m_previous;
+    Database::Work m_work;
+    qint64 m_startCounts;
+};
+// The piece under way, with the engine's steps it took so far; a Statement
+// when none is.
+Database::Work currentWork();
+// Counts the engine's steps on a connection, and tells the piece under way
+// from inside a statement at most five times a second.
+void watchSteps(sqlite3 *db);
+// Runs one statement that may take long (an index built, a table's space
+// given back: work the engine does in one go): while someone watches, on a
+// thread of its own, this one telling the piece `w` as it goes. Returns the
+// engine's result code; the connection's error message stays for fail().
+int execWatched(sqlite3 *db, const QString &sql, const Database::Work &w);
+// The same for any work of the engine's that uses nothing but the
+// connection (`engineWork` returns the engine's result code).
+int runWatched(const Database::Work &w, const std::function<int()> &engineWork);
 
 // "Il database è chiuso." unless the file is open.
 void requireOpen(const Database::Impl *d);

@@ -235,9 +235,23 @@ Statement Translator::update(Tokens t)
     }
     s.sql = QStringLiteral("UPDATE ") + emitSql(t, 1, setPos - 1) + QStringLiteral(" SET ")
         + sets.join(QStringLiteral(", "));
+    markRowWise(s, t, where);
     if (where < int(t.size()))
         s.sql += QLatin1Char(' ') + emitSql(t, where, int(t.size()) - 1);
     return s;
+}
+
+// `t[where]` is the top-level WHERE of an UPDATE or DELETE (t.size(): none),
+// and s.sql its text so far (up to the condition).
+void Translator::markRowWise(Statement &s, const Tokens &t, int where) const
+{
+    for (const Token &tok : t)
+        if (tok.is("select"))
+            return;
+    s.rowWise = true;
+    s.rowWiseHead = s.sql;
+    if (where + 1 < int(t.size()))
+        s.rowWiseCondition = emitSql(t, where + 1, int(t.size()) - 1);
 }
 
 Statement Translator::run()
@@ -303,6 +317,20 @@ Statement Translator::run()
             if (tok.is("join"))
                 fail();
         s.table = i + 1 < int(t.size()) ? t[i + 1].text : QString();
+        int where = int(t.size());
+        int depth = 0;
+        for (int k = i + 1; k < int(t.size()); ++k) {
+            if (t[k].isPunct("("))
+                ++depth;
+            else if (t[k].isPunct(")"))
+                --depth;
+            else if (depth == 0 && t[k].is("where")) {
+                where = k;
+                break;
+            }
+        }
+        s.sql = emitSql(t, 0, where - 1);
+        markRowWise(s, t, where);
         s.sql = emitAll(t);
         return s;
     }

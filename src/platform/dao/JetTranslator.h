@@ -57,6 +57,7 @@ private:
     QStringList m_tables; // tables the statement names, for the types of '&' operands
     QString emitSql(const Tokens &t, int from, int to) const; // inclusive range
     QString emitAll(const Tokens &t) const { return t.empty() ? QString() : emitSql(t, 0, int(t.size()) - 1); }
+    void markRowWise(Statement &s, const Tokens &t, int where) const;
     QString name(const Token &t) const
     {
         if (!t.isName())

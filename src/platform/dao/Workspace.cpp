@@ -5,6 +5,8 @@
 
 #include "platform/dao/Internal.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace dao {
@@ -150,7 +152,18 @@ void CommitTrans()
         if (d->txLevel < level)
             continue;
         try {
-            d->exec(level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName(level));
+            if (level == 1) {
+                // A large transaction takes a while to be written into
+                // its file (on a shared folder above all): told while it is.
+                Database::Work w;
+                w.kind = Database::Work::Kind::Commit;
+                w.table = QFileInfo(d->path).fileName();
+                const QString commit = QStringLiteral("COMMIT");
+                if (const int rc = execWatched(d->db, commit, w); rc != SQLITE_OK)
+                    d->fail(rc, commit);
+            } else {
+                d->exec(QStringLiteral("RELEASE ") + savepointName(level));
+            }
         } catch (const DaoError &e) {
             if (!firstNumber) {
                 firstNumber = e.number();

@@ -14,8 +14,7 @@ void ImpostaOsservatoreAvanzamento(OsservatoreAvanzamento o)
     osservatore() = std::move(o);
 }
 
-void SegnalaAvanzamento(const AvanzamentoAvvio &a)
+bool SegnalaAvanzamento(const AvanzamentoAvvio &a)
 {
-    if (osservatore())
-        osservatore()(a);
+    return osservatore() && osservatore()(a) && a.interrompibile;
 }

@@ -20,6 +20,7 @@
 #include "startup/avvio/ChiaviCondivise.h"
 #include "startup/avvio/CreazioneArchivio.h"
 #include "startup/avvio/EsitoRecuperoConservato.h"
+#include "startup/avvio/ProgressoAvvio.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AggiornaDateCoefficienti.h"
@@ -477,9 +478,9 @@ void LeggiPreferenzeAvvio()
 namespace
 {
 
-std::function<void()> &ricostruzioneTesti()
+std::function<void(const AvanzamentoRicostruzione &)> &ricostruzioneTesti()
 {
-    static std::function<void()> f;
+    static std::function<void(const AvanzamentoRicostruzione &)> f;
     return f;
 }
 
@@ -543,48 +544,21 @@ void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore)
     osservatorePassi() = std::move(osservatore);
 }
 
-void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci)
+void RegistraRicostruzioneTestiPratiche(std::function<void(const AvanzamentoRicostruzione &)> ricostruisci)
 {
     ricostruzioneTesti() = std::move(ricostruisci);
 }
 
-namespace
-{
-
-QString migliaia(qint64 n)
-{
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(n);
-}
-
-// While it lives, the tables the engine makes again with their rows tell how
-// far their copy has gone, as part of the step `cosa`.
-class RigheDelleTabelle
-{
-  public:
-    explicit RigheDelleTabelle(const QString &cosa)
-    {
-        dao::Database::setRebuildProgress([cosa](const QString &tabella, qint64 copiate, qint64 totale) {
-            SegnalaAvanzamento({cosa,
-                                QStringLiteral("tabella %1: %2 righe su %3")
-                                    .arg(tabella, migliaia(copiate), migliaia(totale)),
-                                copiate, totale});
-        });
-    }
-    ~RigheDelleTabelle() { dao::Database::setRebuildProgress({}); }
-    RigheDelleTabelle(const RigheDelleTabelle &) = delete;
-    RigheDelleTabelle &operator=(const RigheDelleTabelle &) = delete;
-};
-
-const QString AggiornamentoArchivio = QStringLiteral("Aggiornamento dell'archivio delle pratiche");
-
-} // namespace
 
 void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const InterlocutoreAvvio &io)
 {
     bProtezioneAttiva = true;
     bAccessoSbloccato = false;
     InizializzaCostanti();
-    SegnalaAvanzamento({QStringLiteral("Apertura dell'archivio delle pratiche"), QString(), 0, 0});
+    // One bar for the whole start, which the start window shows once the
+    // start has worked for a moment.
+    ProgressoAvvio progresso;
+    progresso.Inizia(ProgressoAvvio::Fase::Apertura);
     std::optional<EsitoRecupero> recupero;
     avvisiApertura.clear();
     const auto diciAvvisi = [&io] {
@@ -595,6 +569,11 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     };
     try {
         apriConRimedi(io, &recupero);
+    } catch (const AvvioInterrotto &e) {
+        diciAvvisi();
+        if (io.informa)
+            io.informa(e.testo());
+        throw;
     } catch (...) {
         diciAvvisi();
         throw;
@@ -613,33 +592,28 @@ void CaricaDatiAvvio(int larghezzaDesktop, int altezzaDesktop, const Interlocuto
     QStringList ricostruite;
     try {
         passoAvvio(PassoAvvio::Aggiornamento);
-        {
-            RigheDelleTabelle righe(AggiornamentoArchivio);
-            AggiornaStrutturaArchivio(*dbArchivio, [](int passo, int passi) {
-                SegnalaAvanzamento({AggiornamentoArchivio,
-                                    QStringLiteral("passo %1 di %2").arg(passo).arg(passi), passo - 1,
-                                    passi});
-            });
-        }
+        progresso.Inizia(ProgressoAvvio::Fase::Aggiornamento, QFileInfo(dbArchivio->path()).size());
+        AggiornaStrutturaArchivio(*dbArchivio,
+                                  [&progresso](int passo, int passi) { progresso.Passo(passo, passi); });
         passoAvvio(PassoAvvio::ChiaviCondivise);
         separaChiaviCondivise(io);
         passoAvvio(PassoAvvio::Preferenze);
-        SegnalaAvanzamento({QStringLiteral("Lettura delle preferenze"), QString(), 0, 0});
+        progresso.Inizia(ProgressoAvvio::Fase::Preferenze);
         LeggiPreferenzeAvvio();
         AggiornaRisoluzione(larghezzaDesktop, altezzaDesktop);
         AggiornaDateCoefficienti(*dbArchivio, DataFineCoefficienti());
         // After the open end has moved: the supplied coefficients are open-ended
         // already, and would otherwise hide an older period that is not.
         passoAvvio(PassoAvvio::DatiForniti);
-        SegnalaAvanzamento({QStringLiteral("Controllo dei dati forniti con il programma"), QString(), 0, 0});
+        progresso.Inizia(ProgressoAvvio::Fase::DatiForniti);
         daDire.aggiungiRimesse(AggiungiDatiFornitiMancanti(*dbArchivio));
         AllineaRendimentiMaggiorDanno(*dbArchivio);
         RegistraDataDatiRiferimento();
         if (ricostruzioneTesti()) {
             passoAvvio(PassoAvvio::RicostruzioneTesti);
-            SegnalaAvanzamento(
-                {QStringLiteral("Ricostruzione dei riepiloghi delle pratiche"), QString(), 0, 0});
-            ricostruzioneTesti()();
+            progresso.Inizia(ProgressoAvvio::Fase::Riepiloghi);
+            ricostruzioneTesti()(
+                [&progresso](const QString &dettaglio, int millesimi) { progresso.Riepiloghi(dettaglio, millesimi); });
             ricostruite << QStringLiteral("RaccoltaInformazioni");
         }
     } catch (...) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------
 // Main
@@ -45,6 +46,19 @@ class AvvioAnnullato : public std::runtime_error
 {
   public:
     AvvioAnnullato() : std::runtime_error("avvio annullato") {}
+};
+
+// The user stopped the start while it waited (for another workstation that
+// makes the shared archive): it ends as quietly, with nothing written, once
+// the user has been told so (`testo`).
+class AvvioInterrotto : public AvvioAnnullato
+{
+  public:
+    explicit AvvioInterrotto(QString testo) : m_testo(std::move(testo)) {}
+    const QString &testo() const { return m_testo; }
+
+  private:
+    QString m_testo;
 };
 
 // Who the start-up asks and tells, when something must be decided.
@@ -91,8 +105,19 @@ void ImpostaOsservatorePassiAvvio(std::function<void(PassoAvvio)> osservatore);
 
 // The summary rebuild at the end of the loading belongs to the case file,
 // above the start: the program registers it (RicostruisciRaccoltaInformazioni)
-// before the start window. Without it the display texts stay as they are.
-void RegistraRicostruzioneTestiPratiche(std::function<void()> ricostruisci);
+// before the start window. Without it the display texts stay as they are. It
+// tells how far it has gone: what it does now ("lettura delle pratiche:
+// 10.000 su 60.053") and thousandths of the whole rebuild.
+using AvanzamentoRicostruzione = std::function<void(const QString &dettaglio, int millesimi)>;
+void RegistraRicostruzioneTestiPratiche(std::function<void(const AvanzamentoRicostruzione &)> ricostruisci);
+// A rebuild that tells nothing of how far it has gone, as a caller that
+// takes no watcher registers it: the bar then moves only when it is over.
+template <typename F, std::enable_if_t<std::is_invocable_v<F &>, int> = 0>
+void RegistraRicostruzioneTestiPratiche(F ricostruisci)
+{
+    RegistraRicostruzioneTestiPratiche(
+        [r = std::move(ricostruisci)](const AvanzamentoRicostruzione &) mutable { r(); });
+}
 
 // The case database in the data folder.
 QString PercorsoArchivio();

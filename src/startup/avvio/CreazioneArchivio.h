@@ -8,8 +8,12 @@
 // Two workstations may make their first start on one empty shared folder in
 // the same second: the first to mark the folder makes the archive and holds
 // the others until it is made; they then find it there and open it. The mark
-// is a lock file beside the archive ("<archivio>.creazione"), which its maker
-// removes; a mark left by a maker stopped midway (killed, its workstation
-// switched off) holds no one once it is old. Throws when the archive cannot
-// be made, or another workstation is still making it after a long wait.
+// is a lock file beside the archive ("<archivio>.creazione", sys::SegnoCondiviso)
+// that its maker keeps fresh while it works and removes at the end; a mark
+// whose maker shows no sign of life for a while (killed, its workstation
+// switched off) is taken over, one of a program gone from this workstation
+// at once. While it waits the start tells so (SegnalaAvanzamento): who makes
+// the archive, how long it has waited, when it will take over a silent
+// maker; the user may stop it there (AvvioInterrotto, nothing written).
+// Throws when the archive cannot be made.
 void CreaArchivioCondiviso(const QString &percorso);

@@ -254,7 +254,8 @@ void InserisciPreferenzeIniziali(dao::Database &db)
          Variant(true), Variant(true), Variant(true), Variant(true), Variant::byte(1)});
 }
 
-dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave)
+dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave,
+                                      const std::function<bool()> &mettiAlPosto)
 {
     // A link in the archive's place, even one to nothing, is no room for a
     // new archive: the archive would be made where it points.
@@ -292,6 +293,10 @@ dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave
             }
             db->close();
         }
+        // A maker taken over while it worked puts nothing in place.
+        if (mettiAlPosto && !mettiAlPosto())
+            throw DaoError(dao::err::EngineError,
+                           QStringLiteral("Impossibile creare il file \"%1\".").arg(info.absoluteFilePath()));
         // Put in place only where nothing took the name meanwhile: never
         // over another archive, never through a link.
         QString perche;

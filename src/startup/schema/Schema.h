@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 // ---------------------------------------------------------------------------
@@ -81,8 +82,11 @@ void InserisciPreferenzeIniziali(dao::Database &db);
 // supplied reference rows and the default Preferenze row. The file is built
 // beside its final name and renamed only when complete, so a failure leaves
 // no half-built archive behind. An existing file is never replaced (3204-like
-// engine error 3146).
-dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave);
+// engine error 3146). `mettiAlPosto`, when given, is asked once the file is
+// complete, before it takes its name: false gives it up (the file goes, and
+// the call fails as when the name is taken).
+dao::DatabasePtr CreaArchivioIniziale(const QString &path, const QString &chiave,
+                                      const std::function<bool()> &mettiAlPosto = {});
 
 // ---------------------------------------------------------------------------
 // Creation of the tables that older archives lack.

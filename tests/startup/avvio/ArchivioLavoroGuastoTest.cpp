@@ -29,7 +29,7 @@ class ArchivioLavoroGuasto : public CasaDiProva
     void SetUp() override
     {
         CasaDiProva::SetUp();
-        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
+        RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
         server = casa.file(QStringLiteral("server/studio"));
         QDir().mkpath(server);
         SaveSetting("Preferenze", "Rete", "1");

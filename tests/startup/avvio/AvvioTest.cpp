@@ -35,7 +35,7 @@ class AvvioTest : public CasaDiProva
     {
         CasaDiProva::SetUp();
         // As the program registers it before its start window.
-        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
+        RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
     }
     void TearDown() override
     {

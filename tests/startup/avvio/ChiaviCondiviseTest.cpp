@@ -35,7 +35,7 @@ class ChiaviCondiviseAllAvvio : public CasaDiProva
     void SetUp() override
     {
         CasaDiProva::SetUp();
-        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
+        RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
     }
     void TearDown() override
     {

@@ -26,7 +26,7 @@ class EsitoConservatoGuasto : public CasaDiProva
     void SetUp() override
     {
         CasaDiProva::SetUp();
-        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
+        RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
     }
     void TearDown() override
     {

@@ -56,7 +56,7 @@ class RecuperoInterrotto : public CasaDiProva
     {
         CasaDiProva::SetUp();
         // As the program registers it before its start window.
-        RegistraRicostruzioneTestiPratiche([] { RicostruisciRaccoltaInformazioni(); });
+        RegistraRicostruzioneTestiPratiche([](const AvanzamentoRicostruzione &a) { RicostruisciRaccoltaInformazioni(a); });
     }
     void TearDown() override
     {

@@ -382,22 +382,7 @@ class DanniJetACaso : public fixture::CopieDanneggiate
     // can be read: every message it showed, and every error box.
     QString ripristina(const QString &file)
     {
-        QStringList messaggi;
-        archivio::Interlocutore io;
-        io.riprova = [this](int n, const QString &d) {
-            errori << QStringLiteral("Errore #%1: %2").arg(n).arg(d);
-            return false;
-        };
-        io.attenzione = [&messaggi](const QString &t) { messaggi << t; };
-        io.informazione = [&messaggi](const QString &t) { messaggi << t; };
-        io.conferma = [&messaggi](const QString &t) {
-            messaggi << t;
-            return true;
-        };
-        archivio::FonteRipristino fonte;
-        fonte.file = file;
-        archivio::UnisciSalvataggio(fonte, io);
-        return messaggi.join(QLatin1Char('\n'));
+        return fixture::RipristinaComeLaFinestra(file, errori);
     }
 };
 

@@ -12,11 +12,40 @@
 
 #include "FixtureDefinizioneJet.h"
 
+#include "archive/restore/Ripristino.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 namespace fixture
 {
+
+// The restore of `file` as the window runs it, answering yes to restoring
+// what can be read: every box it showed, one to a line; each error box goes
+// to `errori`.
+inline QString RipristinaComeLaFinestra(const QString &file, QStringList &errori,
+                                        const std::optional<QDateTime> &dataBackup = std::nullopt)
+{
+    QStringList messaggi;
+    archivio::Interlocutore io;
+    io.riprova = [&errori](int n, const QString &d) {
+        errori << QStringLiteral("Errore #%1: %2").arg(n).arg(d);
+        return false;
+    };
+    io.attenzione = [&messaggi](const QString &t) { messaggi << t; };
+    io.informazione = [&messaggi](const QString &t) { messaggi << t; };
+    io.conferma = [&messaggi](const QString &t) {
+        messaggi << t;
+        return true;
+    };
+    archivio::FonteRipristino fonte;
+    fonte.file = file;
+    fonte.dataBackup = dataBackup;
+    archivio::UnisciSalvataggio(fonte, io);
+    return messaggi.join(QLatin1Char('\n'));
+}
 
 // A row as text, by field: texts as they are, every other value as Normale
 // writes it.

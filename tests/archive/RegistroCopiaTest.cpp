@@ -181,23 +181,7 @@ class RegistroCopia : public fixture::CopieDanneggiate
     // restoring what can be read: every box it showed.
     QString ripristina(const QString &file)
     {
-        QStringList messaggi;
-        archivio::Interlocutore io;
-        io.riprova = [this](int n, const QString &d) {
-            errori << QStringLiteral("Errore #%1: %2").arg(n).arg(d);
-            return false;
-        };
-        io.attenzione = [&messaggi](const QString &t) { messaggi << t; };
-        io.informazione = [&messaggi](const QString &t) { messaggi << t; };
-        io.conferma = [&messaggi](const QString &t) {
-            messaggi << t;
-            return true;
-        };
-        archivio::FonteRipristino fonte;
-        fonte.file = file;
-        fonte.dataBackup = fixture::kNellaCopia;
-        archivio::UnisciSalvataggio(fonte, io);
-        return messaggi.join(QLatin1Char('\n'));
+        return fixture::RipristinaComeLaFinestra(file, errori, fixture::kNellaCopia);
     }
 
     // The copy of each version damaged by `danno`, restored into an empty

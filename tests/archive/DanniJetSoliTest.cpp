@@ -30,11 +30,6 @@ constexpr int kMovimenti = 4;
 constexpr int kBande = 2;
 const char *const kTabelle[] = {"Dati", "ScalTot", "Scaglioni"};
 
-QString versione(Versione v)
-{
-    return v == Versione::Jet3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
-}
-
 // A field's value as the comparisons write it: a text as it is, any other
 // as Normale writes it.
 QString comeTesto(const QString &tabella, const QString &campo, const QString &valore)
@@ -184,7 +179,7 @@ TEST_F(DanniJetSoli, UnSiNoSiLeggeDalSuoBitQualunqueSiaIlSuoFlag)
         {Versione::Jet4, "Scaglioni", "TassoDebitore"},
     };
     for (const auto &[v, tabella, colonna] : colonne) {
-        SCOPED_TRACE(versione(v).toStdString() + " " + tabella + "." + colonna);
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString() + " " + tabella + "." + colonna);
         const QString base = dir.file(QStringLiteral("sino-%1").arg(++m_copie));
         const QString copia = scriviCopia(base, v);
         CopiaJet c(v, fixture::leggi(copia));
@@ -212,7 +207,7 @@ TEST_F(DanniJetSoli, UnaRigaOltreLaPaginaSiLeggeDalSuoPosto)
                                                             {Versione::Jet3, "Dati", 0},
                                                             {Versione::Jet4, "Scaglioni", 5}};
     for (const auto &[v, tabella, indice] : casi) {
-        SCOPED_TRACE(versione(v).toStdString() + " " + tabella + " row " + std::to_string(indice));
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString() + " " + tabella + " row " + std::to_string(indice));
         const QString base = dir.file(QStringLiteral("oltre-%1").arg(++m_copie));
         const QString copia = scriviCopia(base, v);
         CopiaJet c(v, fixture::leggi(copia));
@@ -236,7 +231,7 @@ TEST_F(DanniJetSoli, UnaRigaOltreLaPaginaSiLeggeDalSuoPosto)
 TEST_F(DanniJetSoli, UnoScaglioneConLaChiaveDiNessunaPraticaSiNomina)
 {
     for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
-        SCOPED_TRACE(versione(v).toStdString());
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString());
         const QString base = dir.file(QStringLiteral("banda-%1").arg(++m_copie));
         const QString copia = scriviCopia(base, v);
         CopiaJet c(v, fixture::leggi(copia));
@@ -274,7 +269,7 @@ TEST_F(DanniJetSoli, UnoScaglioneConLaChiaveDiNessunaPraticaSiNomina)
 TEST_F(DanniJetSoli, UnContoDiColonneVariabiliSiLeggeDallaDefinizione)
 {
     for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
-        SCOPED_TRACE(versione(v).toStdString());
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString());
         const QString base = dir.file(QStringLiteral("variabili-%1").arg(++m_copie));
         const QString copia = scriviCopia(base, v);
         CopiaJet c(v, fixture::leggi(copia));

@@ -55,11 +55,6 @@ QList<PaginaJet> pagineDi(const QByteArray &byte, Versione versione, const QStri
     return fixture::pagineDati(byte, versione).value(quint32(paginaDefinizione(byte, versione, segno)));
 }
 
-QString versione(Versione v)
-{
-    return v == Versione::Jet3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
-}
-
 class DanniNominati : public fixture::CopieDanneggiate
 {
   protected:
@@ -162,7 +157,7 @@ TEST_F(DanniNominati, UnoScaglioneAlMargineDiUnaPaginaPersa)
 {
     constexpr int kBande = 8;
     for (const auto &[v, sopra] : {std::pair{Versione::Jet3, false}, std::pair{Versione::Jet4, true}}) {
-        SCOPED_TRACE(versione(v).toStdString() +
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString() +
                      (sopra ? ", over the same cases" : ", into an empty archive"));
         const QString base = dir.file(QStringLiteral("margine-%1").arg(int(v)));
         const QString copia = scriviCopia(base, v, kBande);
@@ -229,7 +224,7 @@ TEST_F(DanniNominati, UnoScaglioneAlMargineDiUnaPaginaPersa)
 TEST_F(DanniNominati, UnAnnoCambiatoEIMovimentiPersi)
 {
     for (const auto &[v, sopra] : {std::pair{Versione::Jet3, false}, std::pair{Versione::Jet4, true}}) {
-        SCOPED_TRACE(versione(v).toStdString() +
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString() +
                      (sopra ? ", over the same cases" : ", into an empty archive"));
         const QString base = dir.file(QStringLiteral("anno-%1-%2").arg(int(v)).arg(sopra));
         const QString copia = scriviCopia(base, v, 1, [](dao::Database &db) {
@@ -493,7 +488,7 @@ TEST_F(DanniNominati, IlRecuperoNominaGliStessiValori)
 TEST_F(DanniNominati, UnCatalogoIlleggibileSiDiceInParole)
 {
     for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
-        SCOPED_TRACE(versione(v).toStdString());
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString());
         const QString base = dir.file(QStringLiteral("catalogo-%1").arg(int(v)));
         const QString copia = scriviCopia(base, v, 1);
         preparaArchivio(false, 1);

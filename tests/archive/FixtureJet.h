@@ -14,6 +14,12 @@
 namespace fixture
 {
 
+// The version as a trace of a test names it.
+inline QString NomeVersione(jetwriter::Versione v)
+{
+    return v == jetwriter::Versione::Jet3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
+}
+
 jetwriter::Tipo TipoJet(dao::JetType tipo);
 QVariant ValoreJet(const dao::Variant &v);
 

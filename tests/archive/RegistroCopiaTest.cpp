@@ -38,11 +38,6 @@ constexpr int kMovimenti = 8;
 constexpr int kBande = 2;
 const char *const kTabelle[] = {"Dati", "ScalTot", "Scaglioni"};
 
-QString versione(Versione v)
-{
-    return v == Versione::Jet3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
-}
-
 // A row of a data page of the copy: where it lies in the file.
 struct RigaJet {
     qint64 pagina;
@@ -200,7 +195,7 @@ class RegistroCopia : public fixture::CopieDanneggiate
             const QString file = memoria.file(QStringLiteral("danneggiata.mdb"));
             fixture::scrivi(file, c.byte);
             for (const bool sopra : {false, true}) {
-                SCOPED_TRACE(versione(v).toStdString() + (sopra ? " over the archive" : " into an empty archive"));
+                SCOPED_TRACE(fixture::NomeVersione(v).toStdString() + (sopra ? " over the archive" : " into an empty archive"));
                 preparaArchivio(sopra);
                 const auto prima = fixture::RigheDellArchivio(*dbArchivio, {"Dati", "ScalTot", "Scaglioni"});
                 errori.clear();
@@ -302,7 +297,7 @@ TEST_F(RegistroCopia, UnaPraticaSenzaChiaveEntraConLaChiaveDelSuoNumero)
     if (!m_memoria)
         m_memoria = std::make_unique<fixture::SpazioInMemoria>();
     for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
-        SCOPED_TRACE(versione(v).toStdString());
+        SCOPED_TRACE(fixture::NomeVersione(v).toStdString());
         CopiaJet c(v, fixture::leggi(scriviCopia(*m_memoria, v)));
         const RigaJet r = rigaDellaPratica(c, QStringLiteral("Dati"), 15);
         const qint64 inizio =

@@ -61,6 +61,23 @@ void sql(dao::Database &db, const QString &istruzione)
     }
 }
 
+// ScalTot's key compared as an earlier release wrote it (JETTEXT), so that
+// the start has to make the table again with its rows.
+void ChiaveComePrecedente(dao::Database &db)
+{
+    int versione = 0;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db.handle(), "PRAGMA schema_version", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        versione = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sql(db, QStringLiteral(
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+                "'\"Chiave\" TEXT COLLATE NOCASE', '\"Chiave\" TEXT COLLATE JETTEXT') WHERE type = "
+                "'table' AND name = 'ScalTot'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
+                .arg(versione + 1));
+}
+
 // Once: an archive whose ScalTot holds `righe` movements under a key column
 // of the earlier release (the program's comparison, no index).
 void preparaModello(int righe)
@@ -70,20 +87,12 @@ void preparaModello(int righe)
         return;
     auto db = CreaArchivioIniziale(percorso, ChiaveDatabase());
     db->Execute(QStringLiteral("DROP INDEX Chiave ON ScalTot;"));
-    sql(*db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                            "INSERT INTO ScalTot (Chiave, Data, Causale, AnticipoE) SELECT printf('%015d', i % "
-                            "60053), 40000 + i % 9000, 'Acconto della pratica', -10.5 FROM n;")
-                 .arg(righe));
-    int versione = 0;
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db->handle(), "PRAGMA schema_version", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        versione = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sql(*db, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
-                            "'\"Chiave\" TEXT COLLATE NOCASE', '\"Chiave\" TEXT COLLATE JETTEXT') WHERE type = "
-                            "'table' AND name = 'ScalTot'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
-                 .arg(versione + 1));
+    sql(*db,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO ScalTot (Chiave, Data, Causale, AnticipoE) SELECT printf('%015d', i % "
+                       "60053), 40000 + i % 9000, 'Acconto della pratica', -10.5 FROM n;")
+            .arg(righe));
+    ChiaveComePrecedente(*db);
     db->close();
 }
 
@@ -198,21 +207,13 @@ void preparaPrecedente()
                             "36526 + i % 9000, 'Acconto della pratica', -10.5, 2.5 FROM n;")
                  .arg(MovimentiPrecedente - 1)
                  .arg(CasiPrecedente));
-    sql(*db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-                            "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
-                            "ImportoMassimo, Tasso, Valuta, TassoDebitore) SELECT i, "
-                            "printf('%09d%04d01', i, 2000 + (i - 1) % 25), 36526, 45000, 0, 1000000, 3.5, "
-                            "'L', 0 FROM n;"));
-    int versione = 0;
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db->handle(), "PRAGMA schema_version", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW)
-        versione = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sql(*db, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
-                            "'\"Chiave\" TEXT COLLATE NOCASE', '\"Chiave\" TEXT COLLATE JETTEXT') WHERE type = "
-                            "'table' AND name = 'ScalTot'; PRAGMA schema_version = %1; PRAGMA writable_schema = OFF;")
-                 .arg(versione + 1));
+    sql(*db,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                       "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                       "ImportoMassimo, Tasso, Valuta, TassoDebitore) SELECT i, "
+                       "printf('%09d%04d01', i, 2000 + (i - 1) % 25), 36526, 45000, 0, 1000000, 3.5, "
+                       "'L', 0 FROM n;"));
+    ChiaveComePrecedente(*db);
     db->close();
     db.reset();
     QFile::rename(provvisorio, percorso);
@@ -225,8 +226,8 @@ struct Segnalazione {
 
 QString riga(const Segnalazione &s)
 {
-    const QString barra = s.a.totale > 0 ? QStringLiteral("%1%").arg(s.a.fatto * 100 / s.a.totale, 3)
-                                         : QStringLiteral("  ?");
+    const QString barra =
+        s.a.totale > 0 ? QStringLiteral("%1%").arg(s.a.fatto * 100 / s.a.totale, 3) : QStringLiteral("  ?");
     return QStringLiteral("%1 ms  %2  %3 | %4").arg(s.ms, 7).arg(barra, s.a.cosa, s.a.dettaglio);
 }
 
@@ -333,7 +334,12 @@ void PrimoAvvioPrecedente(benchmark::State &state)
 } // namespace
 
 BENCHMARK(PrimoAvvioPrecedente)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(RifacimentoSilenzioso)->Arg(200000)->Arg(1800000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(RifacimentoSilenzioso)
+    ->Arg(200000)
+    ->Arg(1800000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(RifacimentoConAvanzamento)
     ->Arg(200000)
     ->Arg(1800000)

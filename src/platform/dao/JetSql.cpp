@@ -9,6 +9,26 @@ namespace dao {
 namespace detail {
 namespace jet {
 
+namespace {
+
+// Where the statement's own WHERE stands from `from` on (one inside
+// parentheses is a subquery's), or the end of the statement.
+int whereOfStatement(const Tokens &t, int from)
+{
+    int depth = 0;
+    for (int k = from; k < int(t.size()); ++k) {
+        if (t[k].isPunct("("))
+            ++depth;
+        else if (t[k].isPunct(")"))
+            --depth;
+        else if (depth == 0 && t[k].is("where"))
+            return k;
+    }
+    return int(t.size());
+}
+
+} // namespace
+
 Statement Translator::select(Tokens t)
 {
     Statement s;
@@ -203,18 +223,7 @@ Statement Translator::update(Tokens t)
     if (!t[i].is("set"))
         fail(); // joins in UPDATE and aliases are not taken
     const int setPos = i;
-    int where = int(t.size());
-    int depth = 0;
-    for (int k = setPos + 1; k < int(t.size()); ++k) {
-        if (t[k].isPunct("("))
-            ++depth;
-        else if (t[k].isPunct(")"))
-            --depth;
-        else if (depth == 0 && t[k].is("where")) {
-            where = k;
-            break;
-        }
-    }
+    const int where = whereOfStatement(t, setPos + 1);
     const TableInfo *info = m_lookup ? m_lookup(s.table) : nullptr;
     QStringList sets;
     for (auto [a, b] : splitCommas(t, setPos + 1, where - 1)) {
@@ -317,18 +326,7 @@ Statement Translator::run()
             if (tok.is("join"))
                 fail();
         s.table = i + 1 < int(t.size()) ? t[i + 1].text : QString();
-        int where = int(t.size());
-        int depth = 0;
-        for (int k = i + 1; k < int(t.size()); ++k) {
-            if (t[k].isPunct("("))
-                ++depth;
-            else if (t[k].isPunct(")"))
-                --depth;
-            else if (depth == 0 && t[k].is("where")) {
-                where = k;
-                break;
-            }
-        }
+        const int where = whereOfStatement(t, i + 1);
         s.sql = emitSql(t, 0, where - 1);
         markRowWise(s, t, where);
         s.sql = emitAll(t);

@@ -1,6 +1,7 @@
 #include "common/core/ErroreFatale.h"
 
 #include "common/core/Format.h"
+#include "platform/sys/FilePrivati.h"
 #include "platform/sys/Settings.h"
 
 #include <QDir>
@@ -43,17 +44,12 @@ bool ScriviRegistroErrore(const QString &cartella, const QString &descrizione, c
 {
     // A start can fail before the folder was ever made: the report must still land.
     QDir().mkpath(cartella);
-    QFile f(QDir(cartella).filePath(FileRegistroErrori));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
     const QString blocco = QStringLiteral("Data:        ") + Format(quando, QStringLiteral("dd-mm-yyyy hh:nn"))
                            + QStringLiteral("\r\nDescrizione: ") + descrizione
                            + QStringLiteral("\r\nEvento:      ") + evento
                            + QStringLiteral("\r\nRiga:        ") + QString::number(riga) + QStringLiteral("\r\n\r\n");
-    const QByteArray bytes = blocco.toUtf8();
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok;
+    // Never through a link in its place: one there is set aside.
+    return sys::aggiungiAlFile(QDir(cartella).filePath(FileRegistroErrori), blocco.toUtf8());
 }
 
 bool EsportaImpostazioniProgramma(const QString &cartella)

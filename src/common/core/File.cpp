@@ -7,6 +7,7 @@
 #include "common/core/Testo.h"
 #include "common/globals/Globals.h"
 #include "platform/sys/Drives.h"
+#include "platform/sys/FilePrivati.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -44,15 +44,13 @@ QString DescrizioneTipoUnita(const QString &radice)
 
 bool UnitaScrivibile(const QString &radice)
 {
-    try {
-        const QString nome = NomeFileTemporaneo(radice);
-        QFile f(nome);
-        const bool ok = f.open(QIODevice::WriteOnly) && f.write("x", 1) == 1 && f.flush();
-        f.close();
-        return QFile::remove(nome) && ok;
-    } catch (...) {
-        return false;
-    }
+    // The trial file is made exclusively and written through the handle
+    // that made it: never by its name, where a link could take its place.
+    QString c = radice;
+    if (!c.endsWith(QLatin1Char('/')) && !c.endsWith(QLatin1Char('\\')))
+        c += QLatin1Char('/');
+    QTemporaryFile f(c + NomeFileProgramma() + QStringLiteral("XXXXXX.tmp"));
+    return f.open() && f.write("x", 1) == 1 && f.flush();
 }
 
 qint64 SpazioLiberoUnita(const QString &radice)
@@ -209,29 +207,31 @@ int UnisciFile(const QString &destinazione, const QString &cartellaPezzi, QStrin
             return na < nb;
         return a.fileName() < b.fileName();
     });
-    QSaveFile out(destinazione);
-    if (!out.open(QIODevice::WriteOnly))
-        return fallito(out.errorString());
     int n = 0;
-    for (const QFileInfo &p : std::as_const(pezzi)) {
-        if (p.absoluteFilePath() == QFileInfo(destinazione).absoluteFilePath())
-            continue;
-        QFile in(p.absoluteFilePath());
-        if (!in.open(QIODevice::ReadOnly)) {
-            out.cancelWriting();
-            return fallito(in.errorString());
-        }
-        while (!in.atEnd()) {
-            const QByteArray blocco = in.read(1 << 20);
-            if (out.write(blocco) != blocco.size()) {
-                out.cancelWriting();
-                return fallito(out.errorString());
+    QString perche, lettura;
+    const bool fatto = sys::scriviFile(
+        destinazione,
+        [&](QFile &out) {
+            for (const QFileInfo &p : std::as_const(pezzi)) {
+                if (p.absoluteFilePath() == QFileInfo(destinazione).absoluteFilePath())
+                    continue;
+                QFile in(p.absoluteFilePath());
+                if (!in.open(QIODevice::ReadOnly)) {
+                    lettura = in.errorString();
+                    return false;
+                }
+                while (!in.atEnd()) {
+                    const QByteArray blocco = in.read(1 << 20);
+                    if (out.write(blocco) != blocco.size())
+                        return false;
+                }
+                ++n;
             }
-        }
-        ++n;
-    }
-    if (!out.commit())
-        return fallito(out.errorString());
+            return true;
+        },
+        &perche);
+    if (!fatto)
+        return fallito(lettura.isEmpty() ? perche : lettura);
     return n;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/sys/Ini.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 QString PercorsoFinestreIni()
@@ -48,8 +49,10 @@ void SalvaPosizioneFinestra(const QString &nomeFinestra, float larghezza, float 
 void RiscalaPosizioniFinestre(float nuovaLarghezza, float nuovaAltezza)
 {
     const QString percorso = PercorsoFinestreIni();
+    // A link in the file's place holds no places of the program's windows
+    // (the INI class reads it as no file, and sets it aside when it writes).
     QFile f(percorso);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (QFileInfo(percorso).isSymLink() || !f.exists() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     // Read everything first, then write: each value is rescaled exactly once.
     struct Voce { QString sezione, chiave, valore; };

@@ -126,6 +126,9 @@ void RinnovaUtenteCollegato()
 {
     if (marca().percorso.isEmpty())
         return;
+    // A link put in the marker's place is not followed: its file keeps its time.
+    if (QFileInfo(marca().percorso).isSymLink())
+        return;
     QFile f(marca().percorso);
     if (f.open(QIODevice::ReadWrite))
         f.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);

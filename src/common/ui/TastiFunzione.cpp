@@ -5,6 +5,7 @@
 #include "common/ui/Guida.h"
 #include "common/ui/Messaggi.h"
 #include "platform/sys/Desktop.h"
+#include "platform/sys/FilePrivati.h"
 #include "platform/sys/Processes.h"
 #include "platform/sys/Settings.h"
 
@@ -166,14 +167,18 @@ bool ApriFileTesto(const QString &file)
 void ApriBloccoNote()
 {
     const QString file = FileBloccoNote();
-    if (!QFileInfo::exists(file)) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) {
-            MsgAttenzione(QStringLiteral("Impossibile creare il file \"%1\"").arg(QDir::toNativeSeparators(file)));
-            return;
-        }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The editor writes the file it is given: never one a link in its place
+    // points to. A link there goes aside and a new notes file is made.
+    QString perche, messo;
+    if (!sys::assicuraFile(file, &perche, &messo)) {
+        MsgAttenzione(perche);
+        return;
     }
+    if (!messo.isEmpty())
+        MsgAttenzione(sys::testoCollegamentoMessoDaParte(file, messo) +
+                      QStringLiteral("\n\nIl blocco note è stato creato nuovo nella cartella \"%1\".")
+                          .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath())));
     ApriFileTesto(file);
 }
 

@@ -155,6 +155,11 @@ void Database::Impl::fail(int rc, const QString &sql)
     const int primary = (ext ? ext : rc) & 0xff;
     if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && !readOnlyNotice.isEmpty())
         raise(err::NotUpdatable, readOnlyNotice);
+    if (primary == SQLITE_CANTOPEN) {
+        const QString link = sideLinkRefusal(db);
+        if (!link.isEmpty())
+            raise(err::NotUpdatable, link);
+    }
     raiseEngine(primary, path, primary == SQLITE_ERROR ? sql : QString());
 }
 
@@ -203,10 +208,14 @@ Database::~Database()
 
 namespace {
 
-sqlite3 *openConnection(const QString &path, const QString &password, int flags, int *rcOut)
+sqlite3 *openConnection(const QString &path, const QString &password, int flags, int *rcOut,
+                        QStringList *linksSetAside = nullptr)
 {
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    int rc = openEngine(path, &db, flags);
+    // Before the first read, which looks for a journal to play back.
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && linksSetAside)
+        *linksSetAside = setAsideSideLinks(db);
     // The first read below waits, as every later statement does, while
     // another workstation commits to the shared file: without it, a start
     // that opens the archive just as a colleague's start writes it would
@@ -250,7 +259,8 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     int rc = SQLITE_OK;
     QString keyUsed = password;
-    sqlite3 *db = openConnection(path, password, flags, &rc);
+    QStringList linksSetAside;
+    sqlite3 *db = openConnection(path, password, flags, &rc, &linksSetAside);
     if (!db) {
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
             const FileCheck check = checkFile(path, password);
@@ -278,6 +288,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     result->d->path = fi.absoluteFilePath();
     result->d->password = keyUsed;
     result->d->readOnly = readOnly;
+    result->d->linksSetAside = linksSetAside;
     finishOpen(result->d.get());
     return result;
 }
@@ -333,6 +344,11 @@ bool Database::isOpen() const
 QString Database::path() const
 {
     return d->path;
+}
+
+QStringList Database::collegamentiMessiDaParte() const
+{
+    return d->linksSetAside;
 }
 
 sqlite3 *Database::handle() const

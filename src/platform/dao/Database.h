@@ -56,6 +56,10 @@ public:
     // place of the engine's plain "read-only".
     void setReadOnlyNotice(const QString &notice);
     QString readOnlyNotice() const;
+    // Links that stood where the engine keeps its files beside this database
+    // (its journal), set aside as themselves when it was opened for writing,
+    // never followed: the user's words for each, for the opener to tell.
+    QStringList collegamentiMessiDaParte() const;
 
     // Checks every page of the file under a read lock (no other connection
     // commits meanwhile), so that a damaged page shows before a statement

@@ -57,6 +57,17 @@ QString errorText(int number, const QString &arg = QString());
 // DatabaseExists where anything stands in its place, a link to nothing
 // among them, saying what; FileNotFound where its folder is missing.
 void makeNewFile(const QString &path);
+// Opens `path` with the engine (sqlite3_open_v2), whose files beside a
+// database (its journal) are then never opened through a link in their
+// place: the one way the layer opens the engine.
+int openEngine(const QString &path, sqlite3 **db, int flags);
+// Sets aside, as themselves ("<name>.collegamento-<date>"), links standing
+// where the engine keeps its files beside the database `db` opens; the
+// user's words for each one moved.
+QStringList setAsideSideLinks(sqlite3 *db);
+// Why a write of `db` found no file it could open beside the database: a
+// link in the place of one, in the user's words; empty otherwise.
+QString sideLinkRefusal(sqlite3 *db);
 // Why a file the engine waited for in vain is held: the one wording of a
 // write or an opening that found the file busy (never "another program").
 QString occupatoDaUnCollega();
@@ -188,6 +199,9 @@ struct Database::Impl {
     // Why the file cannot be written, when the program knows it better than
     // the engine (a read-only data folder): every refused write says it.
     QString readOnlyNotice;
+    // Links found where the engine keeps its files beside this database,
+    // set aside at the opening: the user's words for each.
+    QStringList linksSetAside;
     long recordsAffected = 0;
     int txLevel = 0; // levels opened on this connection
     quint64 schemaVersion = 0;

@@ -200,8 +200,7 @@ bool isLayerCatalogue(const QString &table)
 bool canSalvage(const QString &source, const QString &password)
 {
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(QFileInfo(source).absoluteFilePath()).constData(), &db,
-                             SQLITE_OPEN_READONLY, nullptr);
+    int rc = openEngine(QFileInfo(source).absoluteFilePath(), &db, SQLITE_OPEN_READONLY);
     if (rc == SQLITE_OK && !password.isEmpty()) {
         const QByteArray k = password.toUtf8();
         rc = sqlite3_key(db, k.constData(), int(k.size()));
@@ -244,7 +243,7 @@ SalvageReport salvage(const QString &source, const QString &dest, const QString 
     makeNewFile(dest);
     sqlite3 *db = nullptr;
     // The engine finds the empty file made here and makes no file itself.
-    int rc = sqlite3_open_v2(QFile::encodeName(dest).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = openEngine(dest, &db, SQLITE_OPEN_READWRITE);
     if (rc == SQLITE_OK && !password.isEmpty()) {
         const QByteArray k = password.toUtf8();
         rc = sqlite3_key(db, k.constData(), int(k.size()));

@@ -3,7 +3,8 @@
 #include "platform/print/Document.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "platform/sys/FilePrivati.h"
+
 #include <cmath>
 
 namespace print
@@ -293,19 +294,8 @@ QByteArray toRtf(const Document &doc)
 
 bool writeRtf(const Document &doc, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(toRtf(doc));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Never through a link in its place: one there is set aside.
+    return sys::scriviFile(path, toRtf(doc), error);
 }
 
 } // namespace print

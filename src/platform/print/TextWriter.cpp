@@ -4,7 +4,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "platform/sys/FilePrivati.h"
+
 
 namespace print
 {
@@ -88,19 +89,8 @@ QString toPlainText(const Document &doc)
 
 bool writePlainText(const Document &doc, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(toPlainText(doc).toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Never through a link in its place: one there is set aside.
+    return sys::scriviFile(path, toPlainText(doc).toUtf8(), error);
 }
 
 QString dumpPages(const Document &doc)

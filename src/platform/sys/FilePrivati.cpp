@@ -155,6 +155,34 @@ QString alPosto(const QString &inizio, const QString &percorso, const QString &c
                          : QStringLiteral("."));
 }
 
+// Why the file `percorso` could not be made or opened for writing: what
+// stands in its place, a folder that is not there, or one that takes no file.
+QString percheNonSiApre(const QString &percorso)
+{
+    bool collegamento = false;
+    const QString cosa = cosaStaAlPosto(percorso, &collegamento);
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    if (!cosa.isEmpty())
+        return alPosto(QStringLiteral("Impossibile creare il file"), percorso, cosa, collegamento);
+    if (!QFileInfo(cartella).isDir())
+        return QStringLiteral("Impossibile creare il file \"%1\": la cartella \"%2\" non esiste.")
+            .arg(QDir::toNativeSeparators(percorso), QDir::toNativeSeparators(cartella));
+    return QStringLiteral("Impossibile creare un file nella cartella \"%1\": la cartella non è scrivibile.")
+        .arg(QDir::toNativeSeparators(cartella));
+}
+
+// A write that failed midway in the folder of `percorso`: a full disk is told so.
+QString testoErroreScrittura(const QString &percorso, bool *pieno)
+{
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    const qint64 libero = QStorageInfo(cartella).bytesAvailable();
+    *pieno = libero >= 0 && libero < (1 << 20) + 4096;
+    if (*pieno)
+        return QStringLiteral("Spazio su disco insufficiente: il disco che contiene \"%1\" è pieno.")
+            .arg(QDir::toNativeSeparators(cartella));
+    return QStringLiteral("Errore di scrittura nella cartella \"%1\".").arg(QDir::toNativeSeparators(cartella));
+}
+
 } // namespace
 
 bool apriFileNuovo(QFile &file, QString *errore)
@@ -163,20 +191,8 @@ bool apriFileNuovo(QFile &file, QString *errore)
     // link to nothing among them, in the same step that makes the file.
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
         return true;
-    if (errore) {
-        bool collegamento = false;
-        const QString cosa = cosaStaAlPosto(file.fileName(), &collegamento);
-        const QString cartella = QFileInfo(file.fileName()).absolutePath();
-        if (!cosa.isEmpty())
-            *errore = alPosto(QStringLiteral("Impossibile creare il file"), file.fileName(), cosa, collegamento);
-        else if (!QFileInfo(cartella).isDir())
-            *errore = QStringLiteral("Impossibile creare il file \"%1\": la cartella \"%2\" non esiste.")
-                          .arg(QDir::toNativeSeparators(file.fileName()), QDir::toNativeSeparators(cartella));
-        else
-            *errore = QStringLiteral("Impossibile creare un file nella cartella \"%1\": la cartella non è "
-                                     "scrivibile.")
-                          .arg(QDir::toNativeSeparators(cartella));
-    }
+    if (errore)
+        *errore = percheNonSiApre(file.fileName());
     return false;
 }
 
@@ -239,9 +255,6 @@ bool copiaFilePrivato(const QString &origine, const QString &destinazione, QStri
     if (!in.open(QIODevice::ReadOnly))
         return fallisce(QStringLiteral("Impossibile leggere il file \"%1\".").arg(QDir::toNativeSeparators(origine)),
                         false);
-    // The destination is a scratch name the user never saw: its folder is
-    // what the user chose and can act on.
-    const QString cartella = QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath());
     QFile out(destinazione);
     QString perche;
     if (!apriFileNuovo(out, &perche))
@@ -264,12 +277,190 @@ bool copiaFilePrivato(const QString &origine, const QString &destinazione, QStri
     if (riuscita)
         return true;
     QFile::remove(destinazione);
-    const qint64 libero = QStorageInfo(QFileInfo(destinazione).absolutePath()).bytesAvailable();
-    if (libero >= 0 && libero < (1 << 20) + 4096)
-        return fallisce(QStringLiteral("Spazio su disco insufficiente: il disco che contiene \"%1\" è pieno.")
-                            .arg(cartella),
-                        true);
-    return fallisce(QStringLiteral("Errore di scrittura nella cartella \"%1\".").arg(cartella), false);
+    bool pieno = false;
+    const QString testo = testoErroreScrittura(destinazione, &pieno);
+    return fallisce(testo, pieno);
+}
+
+QString nomeMessoDaParte(const QString &percorso, const QString &motivo)
+{
+    const QString base = percorso + QLatin1Char('.') + motivo + QLatin1Char('-') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString nome = base;
+    for (int n = 2; !cosaStaAlPosto(nome).isEmpty(); ++n)
+        nome = base + QLatin1Char('-') + QString::number(n);
+    return nome;
+}
+
+QString mettiDaParteCollegamento(const QString &percorso, QString *errore)
+{
+    bool collegamento = false;
+    const QString cosa = cosaStaAlPosto(percorso, &collegamento);
+    if (!collegamento)
+        return QString();
+    const QString nuovo = nomeMessoDaParte(percorso, QStringLiteral("collegamento"));
+    // The link moves as itself: what it points to stays where it is.
+    if (daiNome(percorso, nuovo))
+        return nuovo;
+    if (errore)
+        *errore = QStringLiteral("Impossibile scrivere il file \"%1\": al suo posto %2, e il programma non scrive "
+                                 "dove porta un collegamento. Il collegamento non si può mettere da parte: la "
+                                 "cartella \"%3\" non è scrivibile.")
+                      .arg(QDir::toNativeSeparators(percorso), cosa,
+                           QDir::toNativeSeparators(QFileInfo(percorso).absolutePath()));
+    return QString();
+}
+
+QString testoCollegamentoMessoDaParte(const QString &percorso, const QString &messo)
+{
+    const QFileInfo collegamento(messo);
+    const QString dove = QDir::toNativeSeparators(collegamento.symLinkTarget());
+    QString t = QStringLiteral("Al posto del file \"%1\" c'era un collegamento a \"%2\": il programma non scrive "
+                               "dove porta un collegamento. Il collegamento è stato conservato come:\n%3")
+                    .arg(QDir::toNativeSeparators(percorso), dove, QDir::toNativeSeparators(messo));
+    t += collegamento.exists() ? QStringLiteral("\n\nIl file \"%1\" non è stato toccato.").arg(dove)
+                               : QStringLiteral("\n\nIl file a cui porta non esiste e non è stato creato.");
+    return t;
+}
+
+namespace {
+
+// What stands at `percorso` before a write: a link goes aside (its new name
+// in `messoDaParte`); a folder or a special file stops the write. True when
+// the write may go on; `esiste`: a file of the program's stands there.
+bool preparaPosto(const QString &percorso, QString *errore, QString *messoDaParte, bool *esiste)
+{
+    if (messoDaParte)
+        messoDaParte->clear();
+    *esiste = false;
+    bool collegamento = false;
+    const QString cosa = cosaStaAlPosto(percorso, &collegamento);
+    if (collegamento) {
+        QString perche;
+        const QString messo = mettiDaParteCollegamento(percorso, &perche);
+        if (messo.isEmpty()) {
+            if (errore)
+                *errore = perche;
+            return false;
+        }
+        if (messoDaParte)
+            *messoDaParte = messo;
+        return true;
+    }
+    if (cosa.isEmpty())
+        return true;
+    if (QFileInfo(percorso).isFile()) {
+        *esiste = true;
+        return true;
+    }
+    if (errore)
+        *errore = alPosto(QStringLiteral("Impossibile scrivere il file"), percorso, cosa, false);
+    return false;
+}
+
+} // namespace
+
+bool scriviFile(const QString &percorso, const std::function<bool(QFile &file)> &scrivi, QString *errore,
+                QString *messoDaParte)
+{
+    const auto fallisce = [&](const QString &perche) {
+        if (errore)
+            *errore = perche;
+        return false;
+    };
+    bool esiste = false;
+    if (!preparaPosto(percorso, errore, messoDaParte, &esiste))
+        return false;
+    const QFileDevice::Permissions permessi = esiste ? QFile::permissions(percorso) : kFile;
+    const QString provvisorio = nomeProvvisorio(percorso);
+    QFile f(provvisorio);
+    QString perche;
+    if (!apriFileNuovo(f, &perche))
+        return fallisce(conNomeFinale(perche, provvisorio, percorso));
+    bool riuscita = scrivi(f) && f.flush();
+#ifdef Q_OS_UNIX
+    riuscita = riuscita && ::fsync(f.handle()) == 0;
+#endif
+    f.close();
+    riuscita = riuscita && f.error() == QFileDevice::NoError;
+    if (!riuscita) {
+        QFile::remove(provvisorio);
+        bool pieno = false;
+        return fallisce(testoErroreScrittura(percorso, &pieno));
+    }
+    if (esiste)
+        QFile::setPermissions(provvisorio, permessi);
+    bool fatto = false;
+#ifdef Q_OS_UNIX
+    // A rename takes the name itself: whatever stands there now, a link put
+    // there meanwhile included, is replaced, never written through.
+    fatto = std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(percorso).constData()) == 0;
+#else
+    if (esiste)
+        QFile::remove(percorso);
+    fatto = QFile::rename(provvisorio, percorso);
+#endif
+    if (fatto)
+        return true;
+    QFile::remove(provvisorio);
+    return fallisce(QStringLiteral("Impossibile scrivere il file \"%1\".").arg(QDir::toNativeSeparators(percorso)));
+}
+
+bool scriviFile(const QString &percorso, const QByteArray &contenuto, QString *errore, QString *messoDaParte)
+{
+    return scriviFile(
+        percorso, [&](QFile &f) { return f.write(contenuto) == contenuto.size(); }, errore, messoDaParte);
+}
+
+bool aggiungiAlFile(const QString &percorso, const QByteArray &contenuto, QString *errore, QString *messoDaParte)
+{
+    const auto fallisce = [&](const QString &perche) {
+        if (errore)
+            *errore = perche;
+        return false;
+    };
+    bool esiste = false;
+    if (!preparaPosto(percorso, errore, messoDaParte, &esiste))
+        return false;
+    QFile f;
+#ifdef Q_OS_UNIX
+    // Opened without following a link: one put in its place since the look
+    // above makes the opening fail, and nothing is written where it points.
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return fallisce(percheNonSiApre(percorso));
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fallisce(percheNonSiApre(percorso));
+    }
+#else
+    f.setFileName(percorso);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return fallisce(percheNonSiApre(percorso));
+#endif
+    bool riuscita = f.write(contenuto) == contenuto.size() && f.flush();
+    f.close();
+    riuscita = riuscita && f.error() == QFileDevice::NoError;
+    if (riuscita)
+        return true;
+    bool pieno = false;
+    return fallisce(testoErroreScrittura(percorso, &pieno));
+}
+
+bool assicuraFile(const QString &percorso, QString *errore, QString *messoDaParte)
+{
+    bool esiste = false;
+    if (!preparaPosto(percorso, errore, messoDaParte, &esiste))
+        return false;
+    if (esiste)
+        return true;
+    // Made exclusively: a link put in its place meanwhile is refused.
+    QFile f(percorso);
+    if (!apriFileNuovo(f, errore))
+        return false;
+    f.close();
+    return true;
 }
 
 } // namespace sys

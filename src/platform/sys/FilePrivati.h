@@ -5,6 +5,7 @@
 // a while to write is built under a scratch name beside its final one, so
 // that an interruption never leaves something that looks finished.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -77,5 +78,51 @@ bool daiNome(const QString &da, const QString &a, QString *errore = nullptr);
 // `discoPieno` tells a full disk.
 bool copiaFilePrivato(const QString &origine, const QString &destinazione, QString *errore = nullptr,
                       bool *discoPieno = nullptr);
+
+// A file the program keeps writing (the windows' places, the folders file,
+// the notes, the error report, a report or document it exports) is written
+// here, never through a link in its place either: a link there, to a file
+// elsewhere or to nothing, is not the program's file, whoever put it there.
+
+// "<percorso>.<motivo>-<yyyyMMdd-HHmmss>", with "-2", "-3"… where anything
+// (a link to nothing included) holds that name: the name a file or a link
+// given up takes beside its place. Not ending as the file did, so that no
+// search for the file takes it for one.
+QString nomeMessoDaParte(const QString &percorso, const QString &motivo);
+
+// A link standing at `percorso` (to a file, a folder or nothing) goes aside as
+// itself, "<percorso>.collegamento-<date>"; what it points to is not touched.
+// Returns the name it now has; empty where no link stands there, and where it
+// could not be moved (`errore` then says why, and it stays).
+QString mettiDaParteCollegamento(const QString &percorso, QString *errore = nullptr);
+
+// The user's words for a link found at `percorso` and set aside as `messo`:
+// where it pointed, where it is kept, and that what it points to was not touched.
+QString testoCollegamentoMessoDaParte(const QString &percorso, const QString &messo);
+
+// Writes the whole of the file `percorso` with what `scrivi` writes into the
+// file it is handed (false: a failure), made under a scratch name beside it
+// and given its name once whole, so that a failure leaves the earlier file as
+// it was. A file that stands there is replaced, keeping its permissions; a new
+// one is the user's alone. A link in its place is set aside first
+// (mettiDaParteCollegamento; `messoDaParte` gets its new name). Where a
+// folder or a special file stands there, or the folder takes no file, nothing
+// is touched and `errore` says so in Italian, naming `percorso`.
+bool scriviFile(const QString &percorso, const std::function<bool(QFile &file)> &scrivi,
+                QString *errore = nullptr, QString *messoDaParte = nullptr);
+bool scriviFile(const QString &percorso, const QByteArray &contenuto, QString *errore = nullptr,
+                QString *messoDaParte = nullptr);
+
+// Adds `contenuto` at the end of the file `percorso`, made (the user's alone)
+// where nothing stands. A link in its place is set aside first, as by
+// scriviFile, and the file is opened without following one, so that a link
+// put there meanwhile is refused, not written through.
+bool aggiungiAlFile(const QString &percorso, const QByteArray &contenuto, QString *errore = nullptr,
+                    QString *messoDaParte = nullptr);
+
+// Makes an empty file `percorso` where nothing stands, and leaves a file that
+// stands there as it is: a file someone else (an editor) is going to write.
+// A link in its place is set aside first, as by scriviFile.
+bool assicuraFile(const QString &percorso, QString *errore = nullptr, QString *messoDaParte = nullptr);
 
 } // namespace sys

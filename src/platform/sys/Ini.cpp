@@ -1,9 +1,10 @@
 #include "platform/sys/Ini.h"
 
+#include "platform/sys/FilePrivati.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <optional>
@@ -69,6 +70,10 @@ std::pair<int, int> sectionRange(const QStringList &lines, const QString &sectio
 
 bool Ini::load(Content &c) const
 {
+    // A link in the file's place is not the program's file, whoever put it
+    // there: it reads as no file, and the next write sets it aside.
+    if (QFileInfo(m_iniFile).isSymLink())
+        return false;
     QFile f(m_iniFile);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -113,11 +118,7 @@ bool Ini::save(const Content &c) const
         bytes.prepend("\xEF\xBB\xBF");
     // The user's data folder may not exist yet when the first window closes.
     QDir().mkpath(QFileInfo(m_iniFile).absolutePath());
-    QSaveFile f(m_iniFile);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    return sys::scriviFile(m_iniFile, bytes);
 }
 
 QString Ini::GetItemValue(const QString &strSection, const QString &strItem, const QString &strDefault)

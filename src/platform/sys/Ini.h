@@ -4,7 +4,9 @@
 // functions: a section starts with "[Name]", entries are "key=value",
 // section and key names match without regard to case, blanks around names
 // and values are not part of them. A write changes only the line it concerns:
-// every other section, entry, comment and blank line stays as it was.
+// every other section, entry, comment and blank line stays as it was. A link
+// in the file's place is never followed: it reads as no file, and a write
+// sets it aside ("<file>.collegamento-<date>") and makes the file in its place.
 
 #include <QString>
 #include <QStringList>

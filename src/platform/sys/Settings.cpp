@@ -3,8 +3,8 @@
 #include "platform/sys/FilePrivati.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <memory>
@@ -39,9 +39,27 @@ void keepPrivate(QSettings &s)
     sys::rendiPrivato(file);
 }
 
+// The store writes its file by name, and would write it where a link in its
+// place points. Such a link goes aside before a write (sys::scriviFile), and
+// the settings it led to are written in its place first, so that none is
+// lost: read through it, never written there.
+void keepInPlace(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isSymLink())
+        return;
+    QByteArray lines;
+    QFile f(file);
+    if (info.isFile() && f.open(QIODevice::ReadOnly))
+        lines = f.read(1 << 20);
+    f.close();
+    sys::scriviFile(file, lines);
+}
+
 std::unique_ptr<QSettings> openStoreForWriting()
 {
     sys::creaCartellaPrivata(QFileInfo(sys::settingsFile()).absolutePath());
+    keepInPlace(sys::settingsFile());
     return openStore();
 }
 
@@ -150,19 +168,7 @@ bool exportSettings(const QString &path, const QStringList &excluded, QString *e
         s->endGroup();
         text += QStringLiteral("\r\n");
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    f.write(text.toUtf8());
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return sys::scriviFile(path, text.toUtf8(), error);
 }
 
 } // namespace sys

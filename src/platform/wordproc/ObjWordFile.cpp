@@ -3,12 +3,12 @@
 #include "platform/wordproc/ObjWordInterno.h"
 
 #include "platform/sys/Desktop.h"
+#include "platform/sys/FilePrivati.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 // Files into the session's document (templates' pieces, glossary entries),
@@ -161,12 +161,12 @@ QString ObjWord::WordSalva(const QString &nome, const QString &cartellaProposta)
     const QString base = nome + QLatin1Char(' ') +
                          QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh.mm.ss"));
     QString percorso = QDir(cartella).filePath(base + QStringLiteral(".rtf"));
-    for (int n = 2; QFileInfo::exists(percorso); ++n)
+    // A name anything holds, a link to nothing included, is passed over.
+    for (int n = 2; !sys::cosaStaAlPosto(percorso).isEmpty(); ++n)
         percorso = QDir(cartella).filePath(base + QStringLiteral(" (%1).rtf").arg(n));
     Documento copia = *m_doc;
     copia.togliRigheAggiunteVuote();
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ScriviRtf(copia)) < 0 || !f.commit())
+    if (!sys::scriviFile(percorso, ScriviRtf(copia)))
         errore(75, QStringLiteral("Errore di accesso al percorso/file \"%1\"")
                        .arg(QDir::toNativeSeparators(percorso)));
     return percorso;

@@ -332,12 +332,7 @@ QString NomeMessoDaParte(const QString &percorso, GuastoArchivio guasto)
         break;
     }
     // Not ending in ".mdb": no search for archives or backups takes it for one.
-    const QString base = percorso + QLatin1Char('.') + motivo + QLatin1Char('-') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString nome = base;
-    for (int n = 2; !sys::cosaStaAlPosto(nome).isEmpty(); ++n)
-        nome = base + QLatin1Char('-') + QString::number(n);
-    return nome;
+    return sys::nomeMessoDaParte(percorso, motivo);
 }
 
 namespace

@@ -243,6 +243,8 @@ void apriArchivioLavoro(const QString &lavoro = PercorsoArchivioLavoro())
     QString avviso;
     dbScal = ApriArchivioLavoro(lavoro, &avviso, CartellaDiQuestaEsecuzione);
     avvisa(avviso);
+    for (const QString &collegamento : dbScal->collegamentiMessiDaParte())
+        avvisa(collegamento);
     // A work database an earlier release made lacks the columns added since:
     // its statement takes the movements with every column the case keeps.
     AggiungiOrigineTassi(*dbScal);
@@ -277,6 +279,10 @@ void registraApertura(const QString &percorso, dao::DatabasePtr db)
 {
     // The archive can be written again: a copy made before is done with.
     copiaSolaLettura.togli();
+    // A link where the engine keeps the archive's journal was set aside as
+    // the archive opened, never followed.
+    for (const QString &collegamento : db->collegamentiMessiDaParte())
+        avvisa(collegamento);
     dbArchivio = std::move(db);
     SegnaUtenteCollegato(strCartellaDati);
     if (!bRete) {

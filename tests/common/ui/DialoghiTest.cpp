@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -156,6 +157,69 @@ TEST(ErroreFatale, ReportIntoTheProgramFolderThenEnd)
     const QString esportato = QString::fromUtf8(reg.readAll());
     EXPECT_TRUE(esportato.contains("\"Rete\"=\"0\""));
     EXPECT_FALSE(esportato.contains("4SVSS"));
+}
+
+// The files the program writes beside the archive on its own, with a link in
+// their place (to a file outside the folder, or to nothing): the error report
+// and the settings' export of a fatal error, the folders file of the file
+// dialogs. Each is written in the folder, the link set aside as itself; the
+// file it points to stays byte for byte and nothing is made there.
+TEST(ErroreFatale, NoFileOfTheFolderIsWrittenThroughALink)
+{
+    for (const bool esiste : {true, false}) {
+        SCOPED_TRACE(esiste ? "links to files outside" : "links to nothing");
+        TempDir t, altrove;
+        const QString prima = strCartellaProgramma;
+        strCartellaProgramma = t.path();
+        sys::setSettingsFile(t.file("store.ini"));
+        SaveSetting("Preferenze", "Rete", "0");
+        const QStringList nomi = {"Errore_Vestro_Interessi.txt", "Chiave di registro Vestro Zuzovirez.reg",
+                                  NomeFileProgramma() + ".ini"};
+        const QByteArray suo("appunti di un collega\r\n");
+        for (const QString &n : nomi) {
+            if (esiste) {
+                QFile f(altrove.file(n));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(suo);
+            }
+            ASSERT_TRUE(QFile::link(altrove.file(n), t.file(n)));
+        }
+        QString avviso;
+        ImpostaEsecutoreDialoghi([&](QDialog &d) {
+            avviso = static_cast<QMessageBox &>(d).text();
+            return 0;
+        });
+        ImpostaUscitaProgramma([](int) {});
+        RegistraErroreFatale("Impossibile trovare il file", "Pratizo_usura.Funzioni.Main", 1690);
+        clsDIALOGS::impostaCartellaIni(t.path() + "/");
+        { clsDIALOGS d; }
+        clsDIALOGS::impostaCartellaIni(QString());
+        ImpostaUscitaProgramma({});
+        ImpostaEsecutoreDialoghi({});
+        sys::setSettingsFile(QString());
+        strCartellaProgramma = prima;
+
+        EXPECT_EQ(QDir(altrove.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+                  esiste ? 3 : 0);
+        for (const QString &n : nomi) {
+            SCOPED_TRACE(n.toStdString());
+            if (esiste) {
+                QFile f(altrove.file(n));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), suo);
+            }
+            EXPECT_FALSE(QFileInfo(t.file(n)).isSymLink());
+            EXPECT_TRUE(QFileInfo(t.file(n)).isFile());
+            const QStringList messi = QDir(t.path()).entryList({n + ".collegamento-*"}, QDir::Files | QDir::System);
+            ASSERT_EQ(messi.size(), 1);
+            EXPECT_EQ(QFileInfo(t.file(messi[0])).symLinkTarget(), altrove.file(n));
+        }
+        // The warning names the report as written, where it now is.
+        EXPECT_TRUE(avviso.contains("La causa dell'errore è stata registrata nel file"));
+        QFile log(t.file("Errore_Vestro_Interessi.txt"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().startsWith("Data:        "));
+    }
 }
 
 TEST(EseguiEAttendi, MissingProgramIsReported)

@@ -194,3 +194,99 @@ TEST(NuoviFile, AFileTakesANameOnlyWhereNothingStands)
     EXPECT_EQ(QFileInfo(messo).symLinkTarget(), dove);
     EXPECT_FALSE(QFileInfo::exists(dove));
 }
+
+// The engine keeps its journal beside the database, by name
+// ("<database>-journal"): a link there, to a file elsewhere or to nothing, is
+// set aside as itself when the database is opened for writing, said in words,
+// and never followed; one put there while the database is open makes the
+// next write fail in words. The file it points to stays byte for byte, and
+// nothing is made there.
+TEST(NuoviFile, TheEngineNeverWritesItsJournalThroughALink)
+{
+    const struct {
+        const char *caso;
+        bool esiste;
+        QByteArray suo; // what the file the link points to holds
+    } casi[] = {
+        // The engine takes a file beginning with a zero byte for no journal to play.
+        {"a link to a file beginning with a zero byte", true, QByteArray("\0appunti di un collega\n", 23)},
+        // And one beginning otherwise for a journal to play back.
+        {"a link to a text file", true, QByteArray("appunti di un collega\n")},
+        {"a link to nothing", false, QByteArray()},
+    };
+    for (const auto &c : casi) {
+        for (const bool durante : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (durante ? ", put there while the database is open" : ""));
+            TempDir cartella, altrove;
+            const QString file = sorgente(cartella);
+            const QString giornale = file + QStringLiteral("-journal");
+            const QString dove = altrove.file(QStringLiteral("appunti.txt"));
+            if (c.esiste) {
+                QFile f(dove);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(c.suo);
+            }
+            if (!durante)
+                ASSERT_TRUE(QFile::link(dove, giornale));
+
+            auto db = Database::open(file, kKey);
+            if (durante) {
+                EXPECT_TRUE(db->collegamentiMessiDaParte().isEmpty());
+                ASSERT_TRUE(QFile::link(dove, giornale));
+                try {
+                    db->Execute(QStringLiteral("INSERT INTO Pratiche (Nome) VALUES ('Bianchi')"));
+                    ADD_FAILURE() << "written through the link";
+                } catch (const DaoError &e) {
+                    EXPECT_EQ(e.number(), err::NotUpdatable);
+                    EXPECT_EQ(e.description(),
+                              QStringLiteral("Impossibile aggiornare il file \"%1\": al posto del suo file di appoggio "
+                                             "\"%2\" %3, e il programma non scrive dove porta un collegamento. "
+                                             "Spostare o cancellare il collegamento e riprovare.")
+                                  .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(giornale),
+                                       sys::cosaStaAlPosto(giornale)));
+                }
+                EXPECT_EQ(QFileInfo(giornale).symLinkTarget(), dove);
+                QFile::remove(giornale);
+                EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM Pratiche"))->Fields("n").toLong(), 1);
+            } else {
+                db->Execute(QStringLiteral("INSERT INTO Pratiche (Nome) VALUES ('Bianchi')"));
+                EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM Pratiche"))->Fields("n").toLong(), 2);
+                const QStringList messi =
+                    QDir(cartella.path()).entryList({QStringLiteral("sorgente.db-journal.collegamento-*")}, QDir::Files | QDir::System);
+                ASSERT_EQ(messi.size(), 1);
+                const QString messo = cartella.file(messi[0]);
+                EXPECT_EQ(QFileInfo(messo).symLinkTarget(), dove);
+                ASSERT_EQ(db->collegamentiMessiDaParte().size(), 1);
+                EXPECT_EQ(db->collegamentiMessiDaParte()[0], sys::testoCollegamentoMessoDaParte(giornale, messo));
+                EXPECT_TRUE(db->collegamentiMessiDaParte()[0].startsWith(
+                    QStringLiteral("Al posto del file \"%1\" c'era un collegamento a \"%2\"")
+                        .arg(QDir::toNativeSeparators(giornale), QDir::toNativeSeparators(dove))));
+                EXPECT_FALSE(QFileInfo(giornale).isSymLink());
+            }
+            db->close();
+            EXPECT_EQ(QDir(altrove.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      c.esiste ? QStringList{QStringLiteral("appunti.txt")} : QStringList{});
+            if (c.esiste)
+                EXPECT_EQ(contenuto(dove), c.suo);
+        }
+    }
+}
+
+// A database that is itself a link (an archive the user keeps on another
+// disk) is the user's arrangement: it opens and is written, its journal
+// beside the file the link points to, and nothing is set aside.
+TEST(NuoviFile, ADatabaseThatIsALinkIsStillWritten)
+{
+    TempDir cartella, altrove;
+    const QString file = sorgente(altrove);
+    const QString posto = cartella.file(QStringLiteral("VestroRiv.mdb"));
+    ASSERT_TRUE(QFile::link(file, posto));
+    auto db = Database::open(posto, kKey);
+    db->Execute(QStringLiteral("INSERT INTO Pratiche (Nome) VALUES ('Bianchi')"));
+    EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) AS n FROM Pratiche"))->Fields("n").toLong(), 2);
+    EXPECT_TRUE(db->collegamentiMessiDaParte().isEmpty());
+    db->close();
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QStringLiteral("VestroRiv.mdb")});
+    EXPECT_TRUE(QFileInfo(posto).isSymLink());
+}

@@ -1,8 +1,11 @@
 #include "platform/print/RtfWriter.h"
 #include "platform/print/Document.h"
+#include "platform/print/TextWriter.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -214,4 +217,52 @@ TEST(RtfWriter, WritesTheFileWhole)
     EXPECT_EQ(f.readAll(), toRtf(sample()));
     EXPECT_FALSE(writeRtf(sample(), dir.file(QStringLiteral("no/x.rtf")), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// An exported report (RTF or text) whose name holds a link, to a file
+// outside the folder or to nothing: the report is written in the folder, the
+// link set aside as itself; the file it points to stays byte for byte and
+// nothing is made there.
+TEST(RtfWriter, AnExportNeverWritesThroughALinkInItsPlace)
+{
+    const struct {
+        const char *nome;
+        bool (*scrivi)(const Document &, const QString &, QString *);
+        QByteArray atteso;
+    } formati[] = {
+        {"Prospetto.rtf", &writeRtf, toRtf(sample())},
+        {"Prospetto.txt", &writePlainText, toPlainText(sample()).toUtf8()},
+    };
+    for (const auto &f : formati) {
+        for (const bool esiste : {true, false}) {
+            SCOPED_TRACE(std::string(f.nome) + (esiste ? ", a link to a file outside" : ", a link to nothing"));
+            TempDir cartella, altrove;
+            const QString dove = altrove.file(QStringLiteral("altro.rtf"));
+            const QByteArray suo("{\\rtf1 un altro documento}");
+            if (esiste) {
+                QFile o(dove);
+                ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+                o.write(suo);
+            }
+            const QString posto = cartella.file(QString::fromLatin1(f.nome));
+            ASSERT_TRUE(QFile::link(dove, posto));
+            QString error;
+            ASSERT_TRUE(f.scrivi(sample(), posto, &error)) << error.toStdString();
+            EXPECT_EQ(QDir(altrove.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                      esiste ? QStringList{QStringLiteral("altro.rtf")} : QStringList{});
+            if (esiste) {
+                QFile o(dove);
+                ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+                EXPECT_EQ(o.readAll(), suo);
+            }
+            EXPECT_FALSE(QFileInfo(posto).isSymLink());
+            QFile r(posto);
+            ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+            EXPECT_EQ(r.readAll(), f.atteso);
+            const QStringList messi =
+                QDir(cartella.path()).entryList({QString::fromLatin1(f.nome) + QStringLiteral(".collegamento-*")}, QDir::Files | QDir::System);
+            ASSERT_EQ(messi.size(), 1);
+            EXPECT_EQ(QFileInfo(cartella.file(messi[0])).symLinkTarget(), dove);
+        }
+    }
 }

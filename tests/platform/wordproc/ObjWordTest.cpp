@@ -6,6 +6,7 @@
 #include "platform/dao/DaoError.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -348,4 +349,31 @@ TEST_F(ObjWordTest, ShowingSavesThenHandsTheFileToTheDesktop)
     EXPECT_EQ(errore([&] { w.WordMostra(QStringLiteral("Riepilogo")); }), 429);
     EXPECT_EQ(QDir(dir.file(QStringLiteral("Documenti"))).entryList(QDir::Files).size(), 3)
         << "the document stays saved for the user";
+}
+
+// A document is saved under a name of its own: a link to nothing at the name
+// it would take (left by a colleague or a tool, pointing outside the folder)
+// is passed over like a file, never written through, and stays as it was.
+TEST_F(ObjWordTest, ALinkAtTheNameIsPassedOverAndNeverWrittenThrough)
+{
+    TempDir altrove;
+    const QDir documenti(dir.file(QStringLiteral("Documenti")));
+    ASSERT_TRUE(QDir().mkpath(documenti.path()));
+    // The names of this second and of the next few, as the save names them.
+    const QDateTime ora = QDateTime::currentDateTime();
+    QStringList collegati;
+    for (int s = 0; s < 5; ++s) {
+        const QString nome = QStringLiteral("Riepilogo ") +
+                             ora.addSecs(s).toString(QStringLiteral("dd-MM-yyyy hh.mm.ss")) + QStringLiteral(".rtf");
+        ASSERT_TRUE(QFile::link(altrove.file(nome), documenti.filePath(nome)));
+        collegati << documenti.filePath(nome);
+    }
+    w.WordNuovoDocumento(modello);
+    const QString percorso = w.WordSalva(QStringLiteral("Riepilogo"));
+    EXPECT_FALSE(collegati.contains(percorso)) << percorso.toStdString();
+    EXPECT_TRUE(QFileInfo(percorso).isFile());
+    EXPECT_FALSE(QFileInfo(percorso).isSymLink());
+    EXPECT_TRUE(QDir(altrove.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    for (const QString &c : collegati)
+        EXPECT_TRUE(QFileInfo(c).isSymLink()) << c.toStdString();
 }

@@ -425,3 +425,78 @@ TEST_F(ArchivioCollegato, ARecoveryStoppedMidwayPutsItsCopyHereAndKeepsTheLink)
             << detto.toStdString();
     }
 }
+
+// A link where the engine keeps the archive's journal ("VestroRiv.mdb-journal"),
+// to a file outside the data folder or to nothing, left by a colleague or a
+// tool. The start sets it aside as it is, says so, and goes on: every write of
+// the start (the upkeep, the settings) makes its journal in the data folder,
+// the file the link points to is not touched and nothing is made there. A link
+// put there while the program runs is refused in words at the next write.
+TEST_F(ArchivioCollegato, ALinkAtTheJournalIsSetAsideAndNeverWrittenThrough)
+{
+    for (const bool esiste : {true, false}) {
+        SCOPED_TRACE(esiste ? "a link to a file outside" : "a link to nothing");
+        TearDown();
+        SetUp();
+        installazione(false);
+        const QString percorso = PercorsoArchivio();
+        archivio(percorso);
+        const QString giornale = percorso + QStringLiteral("-journal");
+        const QString dove = altrove.file(QStringLiteral("appunti.txt"));
+        // Its first byte zero, as a journal the engine takes for no hot one.
+        const QByteArray suo("\0appunti di un collega, da non toccare\n", 39);
+        if (esiste) {
+            QFile f(dove);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(suo);
+        }
+        ASSERT_TRUE(QFile::link(dove, giornale));
+
+        Risposte r;
+        ASSERT_NO_THROW(CaricaDatiAvvio(1280, 1024, r.io()));
+        ASSERT_TRUE(dbArchivio);
+        // A write as every case saved makes one, with its journal.
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Creditore = 'Bianchi' WHERE Numero = 1"));
+
+        EXPECT_EQ(QDir(altrove.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  esiste ? QStringList{QStringLiteral("appunti.txt")} : QStringList{});
+        if (esiste)
+            EXPECT_EQ(byte(dove), suo);
+        EXPECT_FALSE(QFileInfo(giornale).isSymLink());
+        const QStringList messi = QDir(strCartellaDati).entryList({strNomeDatabase + QStringLiteral("-journal.*")},
+                                                                  QDir::Files | QDir::System);
+        ASSERT_EQ(messi.size(), 1);
+        EXPECT_TRUE(messi[0].startsWith(QStringLiteral("VestroRiv.mdb-journal.collegamento-"))) << messi[0].toStdString();
+        const QString messo = QDir(strCartellaDati).filePath(messi[0]);
+        EXPECT_EQ(QFileInfo(messo).symLinkTarget(), dove);
+        ASSERT_EQ(r.informazioni.size(), 1) << r.informazioni.join('|').toStdString();
+        EXPECT_TRUE(r.informazioni[0].contains(
+            QStringLiteral("Al posto del file \"%1\" c'era un collegamento a \"%2\": il programma non scrive dove "
+                           "porta un collegamento. Il collegamento è stato conservato come:\n%3")
+                .arg(nativo(giornale), nativo(dove), nativo(messo))))
+            << r.informazioni[0].toStdString();
+        EXPECT_TRUE(r.informazioni[0].contains(esiste ? QStringLiteral("Il file \"%1\" non è stato toccato.").arg(nativo(dove))
+                                                      : QStringLiteral("Il file a cui porta non esiste e non è stato creato.")))
+            << r.informazioni[0].toStdString();
+
+        // Put there again while the program runs: the write is refused, in words.
+        ASSERT_TRUE(QFile::link(dove, giornale));
+        try {
+            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET Creditore = 'Verdi' WHERE Numero = 2"));
+            ADD_FAILURE() << "written through the link";
+        } catch (const dao::DaoError &e) {
+            EXPECT_TRUE(e.description().startsWith(
+                QStringLiteral("Impossibile aggiornare il file \"%1\": al posto del suo file di appoggio \"%2\" c'è un "
+                               "collegamento")
+                    .arg(nativo(percorso), nativo(giornale))))
+                << e.description().toStdString();
+        }
+        EXPECT_EQ(QDir(altrove.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  esiste ? QStringList{QStringLiteral("appunti.txt")} : QStringList{});
+        if (esiste)
+            EXPECT_EQ(byte(dove), suo);
+        EXPECT_EQ(QFileInfo(giornale).symLinkTarget(), dove);
+        QFile::remove(giornale);
+        EXPECT_EQ(ContaRecord(dbArchivio, "Dati"), 40);
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
+#include "platform/grid/DateBox.h"
 #include "platform/grid/FocusThroughMessage.h"
 #include "platform/grid/NumberValidator.h"
 
@@ -92,6 +93,7 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         // Digits optional, so that an emptied date can be confirmed; the
         // empty mask reads "  -  -    " and becomes the empty text.
         line->setInputMask(QStringLiteral("00-00-0000"));
+        datebox::takeDigitsAfterAClickInOrder(line);
         editor = line;
         break;
     }

@@ -40,9 +40,9 @@ class DateDopoIlClic : public CaselleDigitate
                 (dentro ? static_cast<QWidget *>(box) : altrove)->setFocus(Qt::TabFocusReason);
                 QCoreApplication::processEvents();
                 dialoghi.testi.clear();
-                QTest::mouseClick(box, Qt::LeftButton, {},
-                                  QPoint(std::min(box->width() - 1, box->width() * percento / 100),
-                                         box->height() / 2));
+                QTest::mouseClick(
+                    box, Qt::LeftButton, {},
+                    QPoint(std::min(box->width() - 1, box->width() * percento / 100), box->height() / 2));
                 ASSERT_TRUE(box->hasFocus());
                 digita("15012015");
                 EXPECT_EQ(TestoCampoData(box).toStdString(), "15-01-2015");

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace
 {
@@ -45,10 +45,11 @@ TEST(DateBox, AClickPastTheDigitsPutsTheCursorAtTheFirstFreePositionAfterThem)
         int cursore;
     };
     const Caso casi[] = {
-        {"  -  -    ", 0, 0},  {"  -  -    ", 1, 0},  {"  -  -    ", 5, 0},  {"  -  -    ", 10, 0},
-        {"01-0 -    ", 0, 0},  {"01-0 -    ", 1, 1},  {"01-0 -    ", 4, 4},  {"01-0 -    ", 8, 4},
-        {"01-  -    ", 10, 3}, {"01-01-    ", 9, 6}, {"01-01-2020", 3, 3},  {"01-01-2020", 10, 10}, {"  -01-2020", 0, 0},
-        {"  -01-2020", 9, 9},  {"01-01-2   ", 10, 7}, {"01-01-2   ", 7, 7},  {"01-01-2   ", 6, 6},
+        {"  -  -    ", 0, 0},  {"  -  -    ", 1, 0}, {"  -  -    ", 5, 0},  {"  -  -    ", 10, 0},
+        {"01-0 -    ", 0, 0},  {"01-0 -    ", 1, 1}, {"01-0 -    ", 4, 4},  {"01-0 -    ", 8, 4},
+        {"01-  -    ", 10, 3}, {"01-01-    ", 9, 6}, {"01-01-2020", 3, 3},  {"01-01-2020", 10, 10},
+        {"  -01-2020", 0, 0},  {"  -01-2020", 9, 9}, {"01-01-2   ", 10, 7}, {"01-01-2   ", 7, 7},
+        {"01-01-2   ", 6, 6},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(datebox::cursorAfterClick(QString::fromLatin1(c.mostrato), c.cliccato), c.cursore)
@@ -63,8 +64,8 @@ TEST(DateBox, ABoxTakesTheDigitsTypedAfterAClickInOrder)
 {
     struct Stato {
         const char *nome;
-        const char *prima; // the digits the box holds before the click
-        bool dentro;       // the focus is in the box already
+        const char *prima;         // the digits the box holds before the click
+        bool dentro;               // the focus is in the box already
         std::vector<int> percento; // where the clicks fall, in shares of the width
     };
     const std::vector<int> ovunque{0, 25, 50, 75, 99};
@@ -133,7 +134,8 @@ TEST(DateBox, AGridDateCellTakesTheDigitsTypedAfterAClickInItsEditor)
     const Caso casi[] = {{"", {0, 25, 50, 75, 99}}, {"01", {75, 99}}, {"0101", {75, 99}}};
     for (const Caso &c : casi)
         for (int percento : c.percento) {
-            SCOPED_TRACE(std::string("a click at ") + std::to_string(percento) + "% after \"" + c.prima + '"');
+            SCOPED_TRACE(std::string("a click at ") + std::to_string(percento) + "% after \"" + c.prima +
+                         '"');
             SpreadGrid g;
             g.setMaxCols(1);
             g.setColumnType(1, CellType::Date);

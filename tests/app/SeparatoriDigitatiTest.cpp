@@ -177,6 +177,94 @@ Separatori sepConteggio()
              {"12 3", "7", {"U:12 3"}}}};
 }
 
+// A point or a blank after a first group of 0 ("0.500", "0.918", "0 500"),
+// which no one writes for five hundred, beside the decimal comma ("0,500")
+// and the decimal point ("0.5"): typed key by key, and pasted over "12". Z
+// is the refusal of thousands after a leading 0 in a box that takes
+// decimals, "Zi" in a box of whole numbers.
+Separatori zeroImporto(const char *marca = "")
+{
+    static QList<QByteArray> testi;
+    const auto t = [&](const char *s) {
+        testi << QByteArray(marca) + s;
+        return testi.last().constData();
+    };
+    // "0 " is 0 and a blank after it, which is none of the figure: the
+    // digits after it are each refused.
+    return {t("7,00"),
+            {{"0.500", t("0,50"), {"Z"}},
+             {"0.918", t("0,91"), {"Z"}},
+             {"0 500", t("0,00"), {"Z", "Z", "Z"}},
+             {"0,500", t("0,50"), {"D2"}},
+             {"0.5", t("0,50"), {}}},
+            {{"0.500", t("12,00"), {"Z"}},
+             {"0.918", t("12,00"), {"Z"}},
+             {"0 500", t("12,00"), {"Z"}},
+             {"0,500", t("12,00"), {"D2"}},
+             {"0,5", t("0,50"), {}}}};
+}
+// Whole lire: what is kept of the decimals typed is rounded off.
+Separatori zeroLire()
+{
+    return {"7",
+            {{"0.500", "1", {"Z"}},
+             {"0.918", "1", {"Z"}},
+             {"0 500", "0", {"Z", "Z", "Z"}},
+             {"0,500", "1", {}},
+             {"0.5", "1", {}}},
+            {{"0.500", "12", {"Z"}},
+             {"0.918", "12", {"Z"}},
+             {"0 500", "12", {"Z"}},
+             {"0,500", "1", {}},
+             {"0,5", "1", {}}}};
+}
+// A rate has no thousands: its point is the decimal point, after a 0 too.
+Separatori zeroTasso()
+{
+    return {"7,000",
+            {{"0.500", "0,500", {}},
+             {"0.918", "0,918", {}},
+             {"0 500", "0,000", {"R", "R", "R"}},
+             {"0,500", "0,500", {}},
+             {"0.5", "0,500", {}}},
+            {{"0.500", "0,500", {}},
+             {"0.918", "0,918", {}},
+             {"0 500", "12,000", {"R"}},
+             {"0,500", "0,500", {}},
+             {"0,5", "0,500", {}}}};
+}
+// An index: two decimals under a thousand.
+Separatori zeroSottoMille()
+{
+    return {"7,00",
+            {{"0.500", "0,50", {"Z"}},
+             {"0.918", "0,91", {"Z"}},
+             {"0 500", "0,00", {"Z", "Z", "Z"}},
+             {"0,500", "0,50", {"D2"}},
+             {"0.5", "0,50", {}}},
+            {{"0.500", "12,00", {"Z"}},
+             {"0.918", "12,00", {"Z"}},
+             {"0 500", "12,00", {"Z"}},
+             {"0,500", "12,00", {"D2"}},
+             {"0,5", "0,50", {}}}};
+}
+// The loan's count of instalments, up to 999: a 0 typed into it is erased
+// as it is typed (no instalments is no figure), so that the keys after it
+// start the figure, a point refused as a decimal; pasted whole, "0.500" is
+// refused, never 500.
+Separatori zeroConteggio()
+{
+    return {"7",
+            {{"0.500", "500", {"N"}},
+             {"0.918", "918", {"N"}},
+             {"0 500", "500", {}},
+             {"0,500", "500", {"N"}}},
+            {{"0.500", "12", {"Zi"}},
+             {"0.918", "12", {"Zi"}},
+             {"0 500", "12", {"Zi"}},
+             {"0,500", "12", {"N"}}}};
+}
+
 class SeparatoriDigitati : public CaselleDigitate
 {
   protected:
@@ -194,6 +282,13 @@ class SeparatoriDigitati : public CaselleDigitate
                 else if (c == QLatin1String("R"))
                     p << QStringLiteral("Il numero inserito non è valido: qui non si separano le migliaia, e i "
                                         "decimali si separano una volta sola, con la virgola o con il punto");
+                else if (c == QLatin1String("Z") || c == QLatin1String("Zi"))
+                    p << QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le "
+                                        "migliaia solo fra gruppi di tre cifre, come in 1.234.567,89, mai "
+                                        "dopo uno 0 iniziale") +
+                             (c == QLatin1String("Z")
+                                  ? QStringLiteral("; i decimali vanno dopo la virgola, come in 0,5")
+                                  : QString());
                 else if (c == QLatin1String("N"))
                     p << QStringLiteral("Il numero inserito deve essere intero, senza decimali");
                 else if (c.startsWith(QLatin1Char('D')))
@@ -378,6 +473,49 @@ TEST_F(SeparatoriDigitati, EveryNumberCellOfTheMovementsGrid)
         provaSeparatori("grid, amount", sepImporto(), cella(col::Importo), "999.999.999.999");
         provaSeparatori("grid, creditor rate", sepTasso(false), cella(col::TassoCred), "999,9999");
         provaSeparatori("grid, debtor rate", sepTasso(false), cella(col::TassoDeb), "999,9999");
+    }));
+}
+
+// "0.500" and "0.918" are no 500 and 918 in a box of any kind that has
+// thousands: the case's capital, a lire box, the index entry, a count, an
+// amount cell of the movements grid; "0,500" stays a decimal where the box
+// takes decimals, and a rate's point stays its decimal point.
+TEST_F(SeparatoriDigitati, AFirstGroupOfZeroIsNoThousandsInEveryKindOfBox)
+{
+    {
+        Rivalutazione f;
+        mostraFinestra(f);
+        provaSeparatori("quick revaluation, euro", zeroImporto(), casella(f.txtSommaE), "999.999.999.999");
+        provaSeparatori("quick revaluation, lire", zeroLire(), casella(f.txtSomma), "999.999.999.999");
+        f.close();
+    }
+    {
+        Ammortamento f;
+        mostraFinestra(f);
+        provaSeparatori("loan, rate", zeroTasso(), casella(f.txtTasso), "100");
+        f.txtImportoRataE->clear();
+        f.txtImportoRata->clear();
+        provaSeparatori("loan, number of instalments", zeroConteggio(), casella(f.txtRate), "999");
+        f.close();
+    }
+    {
+        tabelle::AggIndiciISTAT f;
+        f.intIndice = 0;
+        mostraFinestra(f);
+        ASSERT_FALSE(f.txtMese[0]->isReadOnly());
+        provaSeparatori("index entry", zeroSottoMille(), casella(f.txtMese[0]), "999,99");
+        f.close();
+    }
+    ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &) {
+        provaSeparatori("step 0, capital", zeroImporto("€ "), casella(w.txtCapitale), "999.999.999.999");
+    }));
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), tassiLiberi, [&] {
+        g().setActiveCell(2, col::Data);
+        scrivi(QStringLiteral("15012015"));
+        tasto(Qt::Key_Tab);
+        g().setText(2, col::Tipo, QStringLiteral("Nuovo capitale"));
+        provaSeparatori("grid, amount", zeroImporto(), cella(col::Importo), "999.999.999.999");
+        provaSeparatori("grid, creditor rate", zeroTasso(), cella(col::TassoCred), "999,9999");
     }));
 }
 

@@ -6,6 +6,7 @@
 #include "common/ui/Cal.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/TastoInvio.h"
+#include "platform/grid/DateBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -126,6 +127,7 @@ QObject *InstallaTastiCampoData(QLineEdit *campo)
 {
     auto *f = new FiltroCampoData(campo);
     campo->installEventFilter(f);
+    datebox::takeDigitsAfterAClickInOrder(campo);
     return f;
 }
 

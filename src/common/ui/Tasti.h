@@ -24,7 +24,8 @@ QString TestoCampoData(const QLineEdit *campo);
 void TastiCampoData(QLineEdit *campo, int codiceTasto, int statoMaiuscole);
 
 // Key filter for date fields: installed on a QLineEdit, passes each key
-// release to TastiCampoData.
+// release to TastiCampoData. The field also takes the digits typed after a
+// click in order, wherever the click fell (platform/grid/DateBox.h).
 QObject *InstallaTastiCampoData(QLineEdit *campo);
 
 // Enter (either key, without Shift, Ctrl or Alt) in these widgets moves the

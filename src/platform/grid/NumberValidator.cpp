@@ -75,6 +75,7 @@ QValidator::State NumberValidator::validate(QString &input, int &) const
     case Verdict::TooSmall:
     case Verdict::NotWhole:
     case Verdict::Misgrouped:
+    case Verdict::ThousandsAfterZero:
     case Verdict::TooManyDecimals:
         m_rifiuto = v;
         return Invalid;
@@ -112,6 +113,8 @@ QString NumberValidator::refusalMessage() const
         return typednumber::notWholeMessage();
     case Verdict::Misgrouped:
         return typednumber::misgroupedMessage(m_limiti);
+    case Verdict::ThousandsAfterZero:
+        return typednumber::thousandsAfterZeroMessage(m_limiti);
     case Verdict::TooManyDecimals:
         return typednumber::tooManyDecimalsMessage(m_limiti);
     default:

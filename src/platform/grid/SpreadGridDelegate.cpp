@@ -1,10 +1,12 @@
 #include "platform/grid/SpreadGridDelegate.h"
 
+#include "platform/grid/DateBox.h"
 #include "platform/grid/FocusThroughMessage.h"
 #include "platform/grid/NumberValidator.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -53,6 +55,15 @@ bool SpreadGridDelegate::eventFilter(QObject *object, QEvent *event)
         static_cast<QWidget *>(object)->setFocus();
         return true;
     }
+    // The program losing the focus to another one is no leaving of the cell:
+    // its editor stays open with what is typed, the cursor where it was, and
+    // the window coming back gives it the focus again, so that the typing
+    // goes on, as it does in a box. Leaving the cell inside the program (a
+    // click, a key, a window of ours taking the focus) still reads it.
+    if (event->type() == QEvent::FocusOut && edits.contains(static_cast<QWidget *>(object)) &&
+        static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason &&
+        !QApplication::activeWindow())
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress) {
@@ -92,6 +103,7 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         // Digits optional, so that an emptied date can be confirmed; the
         // empty mask reads "  -  -    " and becomes the empty text.
         line->setInputMask(QStringLiteral("00-00-0000"));
+        datebox::takeDigitsAfterAClickInOrder(line);
         editor = line;
         break;
     }

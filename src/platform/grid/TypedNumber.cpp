@@ -94,6 +94,7 @@ struct Cifre {
         Figura,     // a figure: `interi`, and `decimali` after the decimal separator
         Incompleta, // nothing yet (",", a lone sign) or a group of thousands still being typed
         FuoriGruppo, // a point or a blank where no separator of thousands can stand
+        DopoZero,   // thousands, whole or being typed, after a first group that begins with 0
         Estranea,   // a character no figure holds, or a second comma
     } forma = Estranea;
     QString interi;
@@ -139,9 +140,17 @@ Cifre scomponi(const QString &corpo, const NumberLimits &limits)
         return figura(prima.section(QLatin1Char('.'), 0, 0), prima.section(QLatin1Char('.'), 1));
     QString senza = prima;
     senza.remove(sep);
-    if (gruppiCompleti(prima, sep))
+    const bool completi = gruppiCompleti(prima, sep);
+    const bool inCorso = !completi && virgola < 0 && gruppiInCorso(prima, sep);
+    // No figure with thousands begins with a zero: "0.500" is no 500, and
+    // "0." or "0 " typed on leads to none.
+    if ((completi || inCorso) && prima.startsWith(QLatin1Char('0'))) {
+        c.forma = Cifre::DopoZero;
+        return c;
+    }
+    if (completi)
         return figura(senza, dopo);
-    if (virgola < 0 && gruppiInCorso(prima, sep))
+    if (inCorso)
         c.forma = Cifre::Incompleta;
     return c;
 }
@@ -215,9 +224,13 @@ Verdict check(const QString &input, const NumberLimits &limits)
         // to a group of three is taken only where the box holds a thousand.
         if (!soloGruppi(corpo, limits.maximum >= 1000))
             return Verdict::NotWhole;
+        if (c.forma == Cifre::DopoZero)
+            return Verdict::ThousandsAfterZero;
         if (!soloGruppi(corpo))
             return Verdict::Intermediate;
     }
+    if (c.forma == Cifre::DopoZero)
+        return Verdict::ThousandsAfterZero;
     if (c.forma == Cifre::FuoriGruppo)
         return Verdict::Misgrouped;
     if (c.forma == Cifre::Incompleta)
@@ -302,6 +315,17 @@ QString regolaSeparatori(const NumberLimits &limits)
 QString misgroupedMessage(const NumberLimits &limits)
 {
     return QStringLiteral("Il numero inserito non è valido: ") + regolaSeparatori(limits);
+}
+
+QString thousandsAfterZeroMessage(const NumberLimits &limits)
+{
+    // The rule of the separators, and why this figure breaks it though its
+    // groups have three digits; where the box takes decimals, how to write
+    // the one the user most likely meant.
+    QString m = misgroupedMessage(limits) + QStringLiteral(", mai dopo uno 0 iniziale");
+    if (decimalsTaken(limits) > 0)
+        m += QStringLiteral("; i decimali vanno dopo la virgola, come in 0,5");
+    return m;
 }
 
 QString unfinishedMessage(const QString &typed, const QString &kept, const NumberLimits &limits)

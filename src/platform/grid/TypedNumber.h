@@ -17,9 +17,10 @@
 // has no thousands: its one decimal separator is the comma or the point. A
 // box of whole numbers (a count, which neither has decimals nor rounds them
 // off) takes no comma, and a point only between groups of three digits
-// ("1.500" is 1500, "1.5" no number). A currency mark before the number
-// ("€ ", "L ", "€. ") is allowed, as the boxes that show one keep it in
-// their text.
+// ("1.500" is 1500, "1.5" no number). A first group of thousands never
+// begins with 0: "0.500" and "0 500" are no figure, never 500. A currency
+// mark before the number ("€ ", "L ", "€. ") is allowed, as the boxes that
+// show one keep it in their text.
 
 #include <QString>
 
@@ -63,6 +64,7 @@ enum class Verdict {
     TooSmall,        // under a minimum that runs below zero
     NotWhole,        // a comma or a decimal point in a box of whole numbers (a count)
     Misgrouped,      // a point or a blank where no separator of thousands can stand ("5.5.")
+    ThousandsAfterZero, // a separator of thousands after a first group that begins with 0 ("0.500", "0 ")
     TooManyDecimals, // more decimals than the box keeps ("1,234" in an amount box)
 };
 Verdict check(const QString &text, const NumberLimits &limits);
@@ -91,6 +93,15 @@ QString tooManyDecimalsMessage(const NumberLimits &limits);
 // punto e lo spazio separano le migliaia solo fra gruppi di tre cifre, come
 // in 1.234.567,89" (a rate's box: its decimals are separated once).
 QString misgroupedMessage(const NumberLimits &limits);
+// The same of a point or a blank after a first group that begins with 0,
+// where a group of three follows it or may still follow it ("0.500", "0 500",
+// "0 "; "0." in a box of whole numbers up to thousands): no one writes five
+// hundred as "0.500", and a user who types a point for the decimals means
+// 0,5, so it is never read as thousands. "...come in 1.234.567,89, mai dopo
+// uno 0 iniziale", and where the box takes decimals "; i decimali vanno dopo
+// la virgola, come in 0,5". Where a point may still be the decimal point
+// ("0." and "0.5" in an amount box, which are 0 and 0,5) nothing is refused.
+QString thousandsAfterZeroMessage(const NumberLimits &limits);
 // A box left with `typed` unfinished: what it was, why, and the figure the
 // box went back to (`kept`, as the box shows it; empty: the box is empty).
 QString unfinishedMessage(const QString &typed, const QString &kept, const NumberLimits &limits);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -588,4 +589,75 @@ TEST(SpreadGrid, AFigureTypedOverTheSameFigureIsReportedTyped)
         ASSERT_EQ(fine.at(0).size(), 4);
         EXPECT_EQ(fine.at(0).at(3).toBool(), c.digitato);
     }
+}
+
+// The program losing the focus to another one while a cell is typed: the
+// cell's editor stays open with what is typed, the cell as it was, no end
+// of editing reported; the window given back, the editor has the focus
+// again, nothing selected, and the keys typed then go on after the others.
+// Leaving the cell then (Enter, Tab, a click on another cell) reads it
+// whole. Before, the editor closed as the window lost the focus: the cell
+// kept only what was typed before, and typing on started a new figure.
+TEST(SpreadGrid, ACellBeingTypedKeepsItsEditorWhileTheProgramIsAway)
+{
+    struct Cella {
+        const char *nome;
+        int col;
+        const char *prima;  // what the cell holds
+        const char *via;    // typed before the program is left
+        const char *dopo;   // typed once it is back
+        const char *letto;  // the cell once left
+    };
+    const Cella celle[] = {
+        {"date", 1, "", "0101", "2020", "01-01-2020"},
+        {"amount", 2, "1.000,00", "5", "67", "567,00"},
+        {"amount, a group of thousands on its way", 2, "1.000,00", "12 3", "45", "12.345,00"},
+        {"rate", 4, "7,000", "7", ",5", "7,500"},
+        {"text", 5, "", "Acc", "onto", "Acconto"},
+    };
+    struct Strada {
+        const char *nome;
+        std::function<void(GrigliaAttiva &)> esci;
+    };
+    const Strada strade[] = {
+        {"Enter", [](GrigliaAttiva &a) { a.tasto(Qt::Key_Return); }},
+        {"Tab", [](GrigliaAttiva &a) { a.tasto(Qt::Key_Tab); }},
+        {"a click on another cell",
+         [](GrigliaAttiva &a) { QTest::mouseClick(a.g.viewport(), Qt::LeftButton, {}, a.centro(2, 3)); }},
+    };
+    for (const Cella &c : celle)
+        for (const Strada &s : strade)
+            for (int volte : {1, 2}) {
+                SCOPED_TRACE(std::string(c.nome) + ", left by " + s.nome + ", the program away " +
+                             std::to_string(volte) + " time(s)");
+                GrigliaAttiva a;
+                a.g.setMaxCols(5);
+                a.g.setColumnNumberFormat(4, 3, 0, 100);
+                a.g.setText(1, c.col, QString::fromUtf8(c.prima));
+                a.g.setActiveCell(1, c.col);
+                a.scrivi(c.via);
+                QLineEdit *e = a.editor();
+                ASSERT_NE(e, nullptr);
+                const QString digitato = e->text();
+                QSignalSpy fine(&a.g, &SpreadGrid::editEnded);
+                for (int i = 0; i < volte; ++i) {
+                    QApplication::setActiveWindow(nullptr); // another program takes the focus
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(a.g.isEditing());
+                    EXPECT_EQ(a.g.text(1, c.col).toStdString(), c.prima);
+                    QApplication::setActiveWindow(&a.g);
+                    QCoreApplication::processEvents();
+                }
+                EXPECT_EQ(fine.count(), 0);
+                ASSERT_EQ(QApplication::focusWidget(), e);
+                EXPECT_EQ(e->text(), digitato);
+                EXPECT_FALSE(e->hasSelectedText());
+                a.scrivi(c.dopo);
+                s.esci(a);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(a.g.isEditing());
+                EXPECT_EQ(a.g.text(1, c.col).toStdString(), c.letto);
+                ASSERT_EQ(fine.count(), 1);
+                EXPECT_TRUE(fine.at(0).at(3).toBool()); // typed, and taken
+            }
 }

@@ -381,6 +381,87 @@ TEST(TypedNumber, AMisplacedSeparatorIsRefusedAndAGroupOnItsWayAwaited)
               QStringLiteral("Il numero \",\" è incompleto. La casella torna vuota."));
 }
 
+// A point or a blank after a first group that begins with 0 separates no
+// thousands: "0.500" is never 500 (nor "0.918" 918, "0 500" 500) in a box of
+// any kind that has thousands, and is refused in words of its own. Where the
+// point may be the decimal point it still is ("0.5" is 0,5 in an amount box,
+// "0." is on its way to it), "0,500" is a decimal where the box takes
+// decimals, and a rate, which has no thousands, reads "0.500" as 0,5.
+TEST(TypedNumber, NoFigureHasThousandsAfterALeadingZero)
+{
+    using V = typednumber::Verdict;
+    struct Caso {
+        const char *testo;
+        const NumberLimits &box;
+        V esito;
+        bool letto;
+        double valore;
+    };
+    const NumberLimits SottoZeroImporto{-999999999999.0, 999999999999.0, 2, false, true};
+    const Caso casi[] = {
+        {"0.500", Euro, V::ThousandsAfterZero, false, 0},
+        {"0.918", Euro, V::ThousandsAfterZero, false, 0},
+        {"0.500,00", Euro, V::ThousandsAfterZero, false, 0},
+        {"0.500.000", Euro, V::ThousandsAfterZero, false, 0},
+        {"0.500.0", Euro, V::ThousandsAfterZero, false, 0},
+        {"00.500", Euro, V::ThousandsAfterZero, false, 0},
+        {"01.500", Euro, V::ThousandsAfterZero, false, 0},
+        {"0 500", Euro, V::ThousandsAfterZero, false, 0},
+        {"0 5", Euro, V::ThousandsAfterZero, false, 0},
+        {"\xe2\x82\xac 0.500", Euro, V::ThousandsAfterZero, false, 0},
+        {"-0.500", SottoZeroImporto, V::ThousandsAfterZero, false, 0},
+        {"0.500", LireArrotondate, V::ThousandsAfterZero, false, 0},
+        {"0 500", LireArrotondate, V::ThousandsAfterZero, false, 0},
+        {"0.500", Lire, V::ThousandsAfterZero, false, 0},
+        {"0.500", Indice, V::ThousandsAfterZero, false, 0},
+        {"0.918", Indice, V::ThousandsAfterZero, false, 0},
+        {"0.500", TassoScaglione, V::ThousandsAfterZero, false, 0},
+        {"0.500", Conteggio, V::ThousandsAfterZero, false, 0},
+        {"0.500", ConteggioGrande, V::ThousandsAfterZero, false, 0},
+        {"0.", ConteggioGrande, V::ThousandsAfterZero, false, 0},
+        {"0 5", ConteggioGrande, V::ThousandsAfterZero, false, 0},
+        // Where the point is no separator of thousands anyway, as before.
+        {"0.", Conteggio, V::NotWhole, false, 0},
+        {"0.5.", Euro, V::Misgrouped, false, 0},
+        // The decimal point, the decimal comma and a figure that is one.
+        {"0.", Euro, V::Acceptable, true, 0},
+        {"0.5", Euro, V::Acceptable, true, 0.5},
+        {"0.50", Euro, V::Acceptable, true, 0.5},
+        {"0,5", Euro, V::Acceptable, true, 0.5},
+        {"0,500", Euro, V::TooManyDecimals, true, 0.5},
+        {"0.", LireArrotondate, V::Acceptable, true, 0},
+        {"0,500", LireArrotondate, V::Acceptable, true, 0.5},
+        {"0.5000", LireArrotondate, V::Acceptable, true, 0.5},
+        {"0.5", Indice, V::Acceptable, true, 0.5},
+        {"0.500", Tasso, V::Acceptable, true, 0.5},
+        {"0.918", Tasso3, V::Acceptable, true, 0.918},
+        {"0 ", Euro, V::Acceptable, true, 0}, // a blank after the figure is none of it
+        {"10.500", Euro, V::Acceptable, true, 10500},
+        {"100 500", Euro, V::Acceptable, true, 100500},
+        {"1.500", ConteggioGrande, V::Acceptable, true, 1500},
+    };
+    for (const Caso &c : casi) {
+        const QString t = QString::fromUtf8(c.testo);
+        EXPECT_EQ(typednumber::check(t, c.box), c.esito) << c.testo << " in a box of " << c.box.decimals
+                                                         << " decimals up to " << c.box.maximum;
+        EXPECT_FALSE(typednumber::unfinished(t, c.box)) << c.testo;
+        double v = -1;
+        EXPECT_EQ(typednumber::read(t, c.box, &v), c.letto) << c.testo;
+        if (c.letto) {
+            EXPECT_DOUBLE_EQ(v, c.valore) << c.testo;
+        }
+    }
+    EXPECT_EQ(typednumber::thousandsAfterZeroMessage(Euro),
+              QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le migliaia solo "
+                             "fra gruppi di tre cifre, come in 1.234.567,89, mai dopo uno 0 iniziale; i decimali "
+                             "vanno dopo la virgola, come in 0,5"));
+    EXPECT_EQ(typednumber::thousandsAfterZeroMessage(LireArrotondate),
+              typednumber::thousandsAfterZeroMessage(Euro));
+    EXPECT_EQ(typednumber::thousandsAfterZeroMessage(ConteggioGrande),
+              QStringLiteral("Il numero inserito non è valido: il punto e lo spazio separano le migliaia solo "
+                             "fra gruppi di tre cifre, come in 1.234.567,89, mai dopo uno 0 iniziale"));
+}
+
 // In a box: a key that puts a point out of its place is refused and said,
 // the box keeping what the keys before it made; a text pasted so is refused
 // whole; "12 345" typed key by key is 12.345. A box left with a group still

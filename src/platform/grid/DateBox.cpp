@@ -1,0 +1,56 @@
+#include "platform/grid/DateBox.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace datebox
+{
+
+int cursorAfterClick(const QString &shown, int clicked)
+{
+    int fine = 0; // just after the last digit
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i].isDigit())
+            fine = i + 1;
+    // Past a separator that follows it ("01-"): the box moves a cursor put
+    // on a separator back to the digit before it, where a key types over.
+    while (fine < shown.size() && !shown[fine].isDigit() && shown[fine] != QLatin1Char(' '))
+        ++fine;
+    return std::clamp(clicked, 0, fine);
+}
+
+namespace
+{
+
+// The box has placed the cursor at the press; the release comes before any
+// key, and the box's own handling of it moves no cursor.
+class ClicInOrdine : public QObject
+{
+  public:
+    explicit ClicInOrdine(QLineEdit *box) : QObject(box), m_box(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease ||
+            static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton || m_box->hasSelectedText())
+            return false;
+        const int posto = cursorAfterClick(m_box->displayText(), m_box->cursorPosition());
+        if (posto != m_box->cursorPosition())
+            m_box->setCursorPosition(posto);
+        return false;
+    }
+
+  private:
+    QLineEdit *m_box;
+};
+
+} // namespace
+
+void takeDigitsAfterAClickInOrder(QLineEdit *box)
+{
+    new ClicInOrdine(box);
+}
+
+} // namespace datebox

@@ -160,7 +160,7 @@ TEST_F(FixtureCalcolatori, EdgeDaysOfTheHistory)
     // 36500 × 3.5 / 100 / 365 × 31 = 3.5 × 31 = 108.5.
     e = CalcolaInteressiTassoLegale(QStringLiteral("31-12-2000"), QStringLiteral("31-01-2001"), 36500, false);
     EXPECT_NEAR(e.interessi, 108.5, 1e-9);
-    // The capital through single precision and then whole: 1,000.50 → 1,001;
+    // The capital is used whole: 1,000.50 → 1,001;
     // 1001 × 5 / 100 / 365 × 5 days (20..25) = 0.685616 → 0.68562.
     e = CalcolaInteressiTassoLegale(QStringLiteral("20-03-2001"), QStringLiteral("25-03-2001"), 1000.50,
                                     false);

@@ -240,7 +240,7 @@ TEST_F(FixtureCalcolatori, ExplanatoryTextOfAWorkedCase)
     d.tassoConvenzionale = QStringLiteral("5");
     const QString conv = TestoMotivazioneRivalutazione(d, f, QStringLiteral("€"), 0);
     EXPECT_TRUE(conv.contains(QStringLiteral("gli interessi al tasso convenzionale dal 15-01-1995")));
-    EXPECT_TRUE(conv.contains(QStringLiteral("considerando il tasso convenuto del 5,00% annuo, ammontano")));
+    EXPECT_TRUE(conv.contains(QStringLiteral("considerando il tasso convenuto del 5,0000% annuo, ammontano")));
     EXPECT_TRUE(conv.contains(QStringLiteral("[arrotondamento alla 4° cifra decimale]")));
 }
 

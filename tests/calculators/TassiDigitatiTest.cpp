@@ -135,6 +135,72 @@ TEST_F(FixtureCalcolatori, AConventionalRateWithAPointTooManyIsRefusedInWords)
     }
 }
 
+// The quick interest on the largest capital a user may type, through the
+// window, against exact arithmetic (bc): 999.999.999,00 euro over 2024, the
+// first day counted (366 days), no revaluation. The euro box makes
+// 999.999.999 x 1.936,27 = 1.936.269.998.063,73 lire, 1.936.269.998.064,
+// and the interest is computed on them, to the lire, then told in euro:
+//   conventional 3,3333 %: 1.936.269.998.064 x 3,3333 x 366 / 36.500
+//     = 64.718.514.387,51 lire, 64.718.514.388; / 1.936,27 = 33.424.323,25
+//     (999.999.999 x 3,3333 % x 366 / 365 = 33.424.323,254); with the sum
+//     2.000.988.512.452 lire, 1.033.424.322,25 euro;
+//   legal 2,5 % (from 01-01-2024; 2 % from 01-01-2025):
+//     1.936.269.998.064 x 2,5 x 366 / 36.500 = 48.539.371.184,34 lire,
+//     48.539.371.184; / 1.936,27 = 25.068.493,13; with the sum
+//     1.984.809.369.248 lire, 1.025.068.492,13 euro.
+// In single precision the capital was 1.936.270.032.896 lire and the rate
+// 3,33330011: 33.424.325,00 and 25.068.493,58.
+TEST_F(FixtureCalcolatori, TheQuickInterestOnTheLargestCapitalIsExactToTheCent)
+{
+    tasso(QStringLiteral("Tas_Lega"), "01-01-2024", 2.5);
+    tasso(QStringLiteral("Tas_Lega"), "01-01-2025", 2.0);
+    const struct {
+        int opzione;
+        const char *tasso, *voce, *interesse, *totale, *rigaTasso;
+    } casi[] = {
+        {1, "3,3333", "Convenzionale al 3,3333%", "33.424.323,25", "1.033.424.322,25", "3,3333"},
+        {0, "", "Legale", "25.068.493,13", "1.025.068.492,13", "2,5000"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.voce);
+        SpiaDialoghi spia;
+        QString interesse, totale, voce, rigaTasso, giorni;
+        spia.altro = [&](QDialog &d) {
+            if (auto *r = qobject_cast<RisultatoRivalutazione *>(&d)) {
+                interesse = r->txtIntLegSuCapitaleE->text();
+                totale = r->txtSommaCapitaleInteressiE->text();
+                voce = r->lblInteresse->text();
+                if (r->grdTassi->rowCount() > 0) {
+                    rigaTasso = r->grdTassi->item(0, 2)->text();
+                    giorni = r->grdTassi->item(0, 3)->text();
+                }
+            }
+            return 0;
+        };
+        Rivalutazione w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        scrivi(w.txtDataInizio, "01012024");
+        scrivi(w.txtDataFine, "31122024");
+        scrivi(w.txtSommaE, "999999999");
+        EXPECT_EQ(w.txtSommaE->text(), QStringLiteral("999.999.999,00"));
+        EXPECT_EQ(w.txtSomma->text(), QStringLiteral("1.936.269.998.064"));
+        w.optIndice[7]->click(); // no revaluation
+        QTest::mouseClick(w.optInteressi[c.opzione], Qt::LeftButton, {},
+                          QPoint(8, w.optInteressi[c.opzione]->height() / 2));
+        if (c.opzione == 1)
+            scrivi(w.txtIntConv, c.tasso);
+        QTest::mouseClick(w.cmdMenu_Nuovo[0], Qt::LeftButton);
+        EXPECT_TRUE(spia.messaggi.isEmpty()) << spia.messaggi.join('|').toStdString();
+        EXPECT_EQ(voce, QString::fromUtf8(c.voce));
+        EXPECT_EQ(interesse, QString::fromLatin1(c.interesse));
+        EXPECT_EQ(totale, QString::fromLatin1(c.totale));
+        EXPECT_EQ(rigaTasso, QString::fromLatin1(c.rigaTasso));
+        EXPECT_EQ(giorni, QStringLiteral("366"));
+    }
+}
+
 // The converter's euro box typed "1.5." or "1..5": the point out of its
 // place is refused and said, the box keeps 1,50 euro, and the lire are
 // 1,5 × 1936,27 = 2.904,405, 2.904, never the 29.044 of 15,00 euro.

@@ -3,6 +3,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/PreparazioneScal.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Recordset.h"
 
@@ -71,7 +72,7 @@ EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataF
     e.periodi.resize(4);
     const int giorni = int(inizio.daysTo(fine)) + (primoGiornoProduttivo ? 1 : 0);
     e.interessi = RoundHalfAwayFromZero(capitale * tasso / 100 / 365 * giorni, 5);
-    e.periodi[2] = {float(tasso), giorni, inizio, fine};
+    e.periodi[2] = {tasso, giorni, inizio, fine};
     return e;
 }
 
@@ -101,7 +102,7 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
         auto rs = dbTassi.OpenRecordset(nomeTabella, dao::RecordsetType::Table);
         for (; !rs->eof(); rs->MoveNext()) {
             const QDate data = rs->Fields(QStringLiteral("Data")).toDate();
-            const float tasso = float(rs->Fields(QStringLiteral("Tasso")).toDouble()) + float(punti);
+            const double tasso = TassoDellaColonna(rs->Fields(QStringLiteral("Tasso"))).value_or(0) + punti;
             const dao::Variant causaleRiga = rs->Fields(QStringLiteral("Causale"));
             QString causale = causaleRiga.isNull() ? QString() : causaleRiga.toString();
             causale += mora ? QStringLiteral(" + %1 punti dal ").arg(punti) : QStringLiteral(" dal ");
@@ -111,26 +112,26 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
             dbScal.Execute(
                 QStringLiteral("INSERT INTO Scal (Tasso, Data, Anticipo, AnticipoE, Chiave, Causale, "
                                "TassoAuto) VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                {dao::Variant::single(tasso), dao::Variant(data.addDays(-1)),
-                 dao::Variant(double(float(anticipo.isNull() ? 0 : anticipo.toDouble()))),
-                 dao::Variant(double(float(anticipoE.isNull() ? 0 : anticipoE.toDouble()))),
+                {ValoreTassoPratica(tasso), dao::Variant(data.addDays(-1)),
+                 dao::Variant(anticipo.isNull() ? 0.0 : anticipo.toDouble()),
+                 dao::Variant(anticipoE.isNull() ? 0.0 : anticipoE.toDouble()),
                  rs->Fields(QStringLiteral("Chiave")), dao::Variant(causale.left(255)),
                  dao::Variant(rs->Fields(QStringLiteral("TassoAuto")).toBool())});
         }
     }
-    // Start and end rows; the capital through single precision. Each
+    // Start and end rows, the capital as given. Each
     // bears the rate in force on its own day, as the case computation gives
     // its first day one: the rate of the last copy dated before it. A copy
     // dated on the start date is a rate that runs from the next day, so a
     // start day that bears interest keeps the rate it ran at. The end row's
     // rate only reaches a period of no days (a rate running from the day
     // after the end). Both are read among the copies alone.
-    const float tassoInizio = float(TassoPrimaDellaData(dbScal, inizio, 0));
-    const float tassoFine = float(TassoPrimaDellaData(dbScal, fine, 0));
+    const double tassoInizio = TassoPrimaDellaData(dbScal, inizio, 0);
+    const double tassoFine = TassoPrimaDellaData(dbScal, fine, 0);
     dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, Tasso) VALUES (?, ?, ?);"),
-                   {dao::Variant(inizio), dao::Variant(double(float(capitale))), dao::Variant::single(tassoInizio)});
+                   {dao::Variant(inizio), dao::Variant(capitale), ValoreTassoPratica(tassoInizio)});
     dbScal.Execute(QStringLiteral("INSERT INTO Scal (Data, Anticipo, Tasso) VALUES (?, ?, ?);"),
-                   {dao::Variant(fine), dao::Variant(0.0), dao::Variant::single(tassoFine)});
+                   {dao::Variant(fine), dao::Variant(0.0), ValoreTassoPratica(tassoFine)});
 
     // The span only.
     dbScal.Execute(QStringLiteral("DELETE * FROM Scal WHERE Data < ? Or Data > ?;"),
@@ -147,8 +148,7 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
     QDate precedente;
     for (long l = 1; l <= n && !rs->eof(); ++l, rs->MoveNext()) {
         const QDate data = rs->Fields(QStringLiteral("Data")).toDate();
-        const dao::Variant t = rs->Fields(QStringLiteral("Tasso"));
-        const double tassoRiga = t.isNull() ? 0 : double(float(t.toDouble()));
+        const double tassoRiga = TassoDellaColonna(rs->Fields(QStringLiteral("Tasso"))).value_or(0);
         if (l == 1) {
             capitaleIntero = RoundHalfAwayFromZero(rs->Fields(QStringLiteral("Anticipo")).toDouble(), 0);
         } else {
@@ -157,7 +157,7 @@ EsitoInteressi InteressiSuStorico(dao::Database &dbTassi, dao::Database &dbScal,
             QDate primoGiorno = l == 2 ? precedente : precedente.addDays(1);
             if (primoGiorno > data)
                 primoGiorno = data;
-            e.periodi[int(l)] = {float(tasso), giorni, primoGiorno, data};
+            e.periodi[int(l)] = {tasso, giorni, primoGiorno, data};
         }
         tasso = tassoRiga;
         precedente = data;

@@ -24,9 +24,10 @@
 namespace calcolatori
 {
 
-// One element of the period arrays (rate, days, first and last day).
+// One element of the period arrays (rate, days, first and last day). The
+// rate is the figure the interest was computed with, to its four decimals.
 struct PeriodoInteressi {
-    float tasso = 0;
+    double tasso = 0;
     int giorni = 0;
     QDate inizio;
     QDate fine;
@@ -47,8 +48,10 @@ EsitoInteressi InteresseSemplice(const QString &dataInizio, const QString &dataF
                                  double tasso, bool primoGiornoProduttivo);
 
 // Over the history of the rate table `tabellaTassi` (read from `dbTassi`),
-// each rate raised by `punti`, with Scal on `dbScal`. The capital goes into
-// Scal in single precision and is used as whole units. Rows on the same date
+// each rate raised by `punti`, with Scal on `dbScal`. The capital is used
+// as whole units, never through single precision: past 16.777.216 a single
+// no longer holds every unit. Every rate is read back to the four decimals
+// it was written with (the rate columns keep a single). Rows on the same date
 // and of the same kind keep the order in which they went into Scal. A first
 // day of interest before the table's first rate (or an empty table) stops
 // with ErroreCalcolo naming that date, before Scal is touched.

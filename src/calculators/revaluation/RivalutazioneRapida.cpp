@@ -5,6 +5,7 @@
 #include "casefile/computation/Indici.h"
 #include "casefile/computation/Numeri.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 #include "common/globals/Globals.h"
 #include "startup/costanti/Costanti.h"
@@ -42,6 +43,16 @@ int puntiOpzione(int opzioneInteressi)
 }
 
 } // namespace
+
+double TassoConvenzionale(const QString &testo)
+{
+    return RoundHalfAwayFromZero(ValoreCampo(testo), 4);
+}
+
+QString TestoTassoConvenzionale(const QString &testo)
+{
+    return TestoTassoStampato(TassoConvenzionale(testo));
+}
 
 const std::array<QString, 5> arrOpzioniInteressiRivalutazione = {
     QStringLiteral("Legale"),
@@ -134,12 +145,13 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
     c.rivalutazione = RoundHalfAwayFromZero(a / 100 * c.percentuale, 0);
     c.sommaRivalutata = a + c.rivalutazione;
 
-    const double capitale = double(float(a));
+    // The capital and the rate as typed: a single would lose units of a
+    // capital past 16.777.216 and the fourth decimal of a rate.
+    const double capitale = a;
     switch (d.opzioneInteressi) {
     case 1:
-        c.periodi =
-            InteresseSemplice(d.dataInizio, d.dataFine, capitale,
-                              double(float(ValoreCampo(d.tassoConvenzionale))), d.primoGiornoProduttivo);
+        c.periodi = InteresseSemplice(d.dataInizio, d.dataFine, capitale, TassoConvenzionale(d.tassoConvenzionale),
+                                      d.primoGiornoProduttivo);
         break;
     case 2:
     case 3:
@@ -183,7 +195,7 @@ CalcoloRivalutazione CalcolaRivalutazioneRapida(const DatiRivalutazione &d, int 
         if (p.tasso > 0 && p.giorni != 0)
             c.righeTassi << Format(p.inizio, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t') +
                                 Format(p.fine, QStringLiteral("dd-mm-yyyy")) + QLatin1Char('\t') +
-                                FormattaValore(double(p.tasso), QStringLiteral("##0.0000")) +
+                                TestoTassoStampato(p.tasso) +
                                 QLatin1Char('\t') +
                                 FormattaValore(double(p.giorni), QStringLiteral("###,##0"));
     }
@@ -211,9 +223,8 @@ RiepilogoRivalutazione RiepilogaRivalutazione(const DatiRivalutazione &d, const 
         r.lblInteresse = QStringLiteral("Legale");
         break;
     case 1:
-        r.lblInteresse = QStringLiteral("Convenzionale al ") +
-                         Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.0000")) +
-                         QStringLiteral("%");
+        r.lblInteresse =
+            QStringLiteral("Convenzionale al ") + TestoTassoConvenzionale(d.tassoConvenzionale) + QStringLiteral("%");
         r.lblIntSuCapitalePuro = QStringLiteral("Interessi convenzionali sul capitale");
         r.lblSommaCapitaleInteressi = QStringLiteral("Capitale + interessi convenzionali maturati");
         break;
@@ -252,8 +263,8 @@ QString TestoMotivazioneRivalutazione(const DatiRivalutazione &d, const FigureRi
         break;
     case 1:
         t = QStringLiteral("convenzionale");
-        k = QStringLiteral("considerando il tasso convenuto del ") +
-            Format(ValoreCampo(d.tassoConvenzionale), QStringLiteral("##0.00")) + QStringLiteral("% annuo");
+        k = QStringLiteral("considerando il tasso convenuto del ") + TestoTassoConvenzionale(d.tassoConvenzionale) +
+            QStringLiteral("% annuo");
         break;
     case 2:
         t = QStringLiteral("di mora commerciale (d.lgs. 231/2002) + 7 punti");

@@ -32,6 +32,13 @@ struct DatiRivalutazione : DatiPeriodo { // opzioneIndice 0..10
     bool primoGiornoProduttivo = true;
 };
 
+// The conventional rate a rate field's text holds, to the four decimals of
+// every rate (0 when empty), and the same rate as every window and report
+// names it ("3,3333"): the computation, the result window, the explanatory
+// text and both printouts read it here.
+double TassoConvenzionale(const QString &testo);
+QString TestoTassoConvenzionale(const QString &testo);
+
 enum class CampoRivalutazione { Nessuno, DataInizio, DataFine, Somma, TassoConvenzionale };
 
 struct AvvisoCampi {

@@ -2,6 +2,7 @@
 
 #include "casefile/computation/Numeri.h"
 #include "common/core/Format.h"
+#include "common/core/TestoTasso.h"
 
 #include <algorithm>
 
@@ -92,11 +93,8 @@ QString MessaggioAvvisiCalcolo(const QStringList &avvisi)
 QString AvvisoTassoNonPubblicato(const QString &tasso, const QString &periodo, const QString &periodoUsato,
                                  double tassoUsato)
 {
-    // Two decimals at least, three when the rate has them (an Euribor fixing).
-    QString valore = QString::number(tassoUsato, 'f', 3);
-    if (valore.endsWith(QLatin1Char('0')))
-        valore.chop(1);
-    valore.replace(QLatin1Char('.'), QLatin1Char(','));
+    // As the case shows a rate: a net yield's fourth decimal is kept.
+    const QString valore = TestoTassoPratica(tassoUsato);
     return QStringLiteral("Il tasso %1 del %2 non è ancora pubblicato: è stato usato quello del %3 (%4%)")
         .arg(tasso, periodo, periodoUsato, valore);
 }

@@ -44,7 +44,7 @@ QString MessaggioAvvisiCalcolo(const QStringList &avvisi);
 // that carries its rate forward (late payment, social security, yields,
 // Euribor) says it with these words, e.g.
 //   "Il tasso di mora del 1° semestre 2027 non è ancora pubblicato: è stato
-//    usato quello del semestre precedente (10,40%)"
+//    usato quello del semestre precedente (10,400%)"
 // `tasso` names the rate after "Il tasso " ("di mora"), `periodo` the period
 // without its rate ("1° semestre 2027", TestoSemestre), `periodoUsato` the
 // period whose rate was used ("semestre precedente", "2° semestre 2026"),

@@ -4,6 +4,7 @@
 #include "casefile/computation/ContestoCalcolo.h"
 #include "casefile/computation/Numeri.h"
 #include "casefile/computation/SogliaUsura.h"
+#include "common/core/TestoTasso.h"
 
 namespace usura
 {
@@ -15,9 +16,12 @@ using calcolo::TestoTrimestre;
 namespace
 {
 
+// The rates as every report prints them, to the four decimals they are
+// computed with: an agreed rate and a threshold that decide the finding
+// never print as the same figure.
 QString tasso(double t)
 {
-    return Format(t, QStringLiteral("0.000")) + QStringLiteral("%");
+    return TestoTassoStampato(t) + QStringLiteral("%");
 }
 
 QString importo(const QString &simbolo, double v)

@@ -16,9 +16,12 @@ namespace entry::comuni
 
 inline const QString CR = QStringLiteral("\r");
 
+// The points and the floor rate of a side as their step's box shows them:
+// two decimals at least and every one the box took, up to four, so that the
+// summary never rounds off what the computation applies.
 inline QString tasso2(double v)
 {
-    return Format(v, QStringLiteral("##0.00"));
+    return Format(v, QStringLiteral("##0.00##"));
 }
 
 // Steps of each side: kind, fixed/variable, family, sign, points, floor.

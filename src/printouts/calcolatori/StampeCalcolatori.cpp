@@ -129,7 +129,7 @@ QString DescrizioneInteresse(int opzioneInteressi, const QString &tassoConvenzio
 {
     switch (opzioneInteressi) {
     case 1:
-        return QStringLiteral("Convenzionale del ") + Format(tassoConvenzionale, QStringLiteral("##0.00")) +
+        return QStringLiteral("Convenzionale del ") + calcolatori::TestoTassoConvenzionale(tassoConvenzionale) +
                QStringLiteral("% annuo");
     case 2:
         return QStringLiteral("Mora commerciale (d.lgs. 231/2002) + 7 punti");

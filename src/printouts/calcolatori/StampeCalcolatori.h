@@ -44,7 +44,8 @@ struct DatiStampaRivalutazione {
 DatiStampaRivalutazione DatiStampaDaCalcolo(const calcolatori::DatiRivalutazione &d,
                                             const calcolatori::CalcoloRivalutazione &c, bool modale = false);
 
-// "Legale", "Convenzionale del 5,50% annuo", "Mora commerciale (...) + 7 punti".
+// "Legale", "Convenzionale del 5,5000% annuo" (the rate as every window and
+// report names it), "Mora commerciale (...) + 7 punti".
 QString DescrizioneInteresse(int opzioneInteressi, const QString &tassoConvenzionale);
 // "Indice da utilizzare per la rivalutazione: " and the caption without "&",
 // or "Non applicata rivalutazione monetaria".

@@ -337,7 +337,7 @@ TEST_F(FixtureRivalutazioneCaso, BotYieldsNotPublishedYetTakeTheLastWithAWarning
     EXPECT_EQ(ctx.avvisi,
               QStringList{QStringLiteral(
                   "Il tasso di rendimento netto dei BOT del periodo da novembre 2026 a dicembre 2026 non è "
-                  "ancora pubblicato: è stato usato quello del mese di ottobre 2026 (2,596%)")});
+                  "ancora pubblicato: è stato usato quello del mese di ottobre 2026 (2,5961%)")});
 }
 
 TEST_F(FixtureRivalutazioneCaso, StepByStepRevaluationCompounds)

@@ -148,7 +148,7 @@ TEST_F(CalcoloPratica, QuartersWithoutAThresholdAreListedAfterTheComputationAndO
         // a threshold.
         const QStringList avvisi = w.contestoCalcolo().avvisi;
         ASSERT_EQ(avvisi.size(), 3) << avvisi.join(QStringLiteral("\n")).toStdString();
-        EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-01-2021) 10,000% — soglia 18,000%: nessuna "
+        EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-01-2021) 10,0000% — soglia 18,0000%: nessuna "
                                             "usura originaria."));
         EXPECT_EQ(avvisi[1], QStringLiteral("Nessun superamento del tasso-soglia nei periodi controllati (non "
                                             "controllati: 4° trimestre 2021)."));

@@ -268,6 +268,7 @@ TEST_F(FinestraPratica, AUsuryCheckWhoseCategoryLeftThePeriodStopsTheEndOfTheEnt
 TEST(CorrezioneDataFinaleTest, AnEndDateBeforeTheStartIsRefusedWithTheStepsMessage)
 {
     Dialoghi dialoghi;
+    AzzeraDatiPratica(false); // nothing of a case a test before left open
     PraticaCorrente.DataInizio = QStringLiteral("01-01-2010");
     PraticaCorrente.DataFine = QStringLiteral("31-12-2010");
     QString scritta;

@@ -293,6 +293,9 @@ TEST_F(FinestraPratica, MovementsGridRules)
 TEST(CorrezioneDataFinaleTest, ConfirmWritesTheDateAndAnEmptyDateIsRefused)
 {
     Dialoghi dialoghi;
+    // The case this dialog corrects, whatever a test before left open.
+    AzzeraDatiPratica(false);
+    PraticaCorrente.DataInizio = QStringLiteral("01-01-2009");
     PraticaCorrente.DataFine = QStringLiteral("31-12-2009");
     QString scritta;
     CorrezioneDataFinale dlg;

@@ -406,6 +406,31 @@ TEST_F(GuidaTasso, DecreasedPointsAndFloor)
     EXPECT_EQ(guida.g.righe[21].valore, QStringLiteral("4,00"));
 }
 
+// Points and a floor with the decimals their boxes take are summed up with
+// them: 0,125 points on the prime rate of 5 % make 5,125 %, and neither they
+// nor a floor of 5,0625 read "0,13" and "5,06" beside the steps.
+TEST_F(GuidaTasso, PointsAndFloorAreSummedUpWithEveryDecimalTyped)
+{
+    finoAllaFamiglia(QStringLiteral("01-01-2000"), QStringLiteral("31-12-2004"));
+    servizi.tassoFisso = 5;
+    guida.SelezioneListaTasso(false, 8); // prime rate at 5%
+    guida.Avanti();
+    guida.Avanti();
+    ASSERT_EQ(passo(), 19);
+    guida.c.opzione[19] = 1; // increased
+    guida.Avanti();
+    ASSERT_EQ(passo(), 20);
+    guida.c.txtPunti[0] = 0.125;
+    guida.Avanti();
+    ASSERT_EQ(passo(), 21);
+    EXPECT_DOUBLE_EQ(guida.m.cred.curTassoConvenzionale, 5.125);
+    EXPECT_EQ(guida.g.righe[20].valore, QStringLiteral("0,125"));
+    guida.c.txtTassoMin[0] = 5.0625; // below the rate: it stays
+    guida.Avanti();
+    EXPECT_DOUBLE_EQ(guida.m.cred.curTassoConvenzionale, 5.125);
+    EXPECT_EQ(guida.g.righe[21].valore, QStringLiteral("5,0625"));
+}
+
 // The prime rate at 5 %, decreased by 3 points, with a floor of 4: the case
 // runs at 4 %. Going back and recording the family or the points again
 // before step 21 is recorded again, the rate and item 18 of the summary stay

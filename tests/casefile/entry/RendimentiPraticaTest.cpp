@@ -40,11 +40,11 @@ const QList<Rendimento> &Rendimenti()
         {"BOT", 2, 3, {QStringLiteral("Tassi_Originali_BOT"), QStringLiteral("Rendimento_BOT")},
          QStringLiteral("Il tasso di rendimento netto dei BOT (durata annuale)"),
          QStringLiteral("Il tasso di rendimento netto dei BOT del mese di novembre 2026 non è ancora pubblicato: "
-                        "è stato usato quello del mese di ottobre 2026 (3,50%)")},
+                        "è stato usato quello del mese di ottobre 2026 (3,500%)")},
         {"Rendistato", 3, 2, {QStringLiteral("Rendistato")},
          QStringLiteral("Il tasso di rendimento netto dei Titoli di Stato (Rendistato pluriennali)"),
          QStringLiteral("Il tasso di rendimento netto dei titoli di Stato (Rendistato) del mese di novembre 2026 "
-                        "non è ancora pubblicato: è stato usato quello del mese di ottobre 2026 (3,50%)")},
+                        "non è ancora pubblicato: è stato usato quello del mese di ottobre 2026 (3,500%)")},
     };
     return r;
 }

@@ -301,7 +301,7 @@ TEST_P(SemestreEscluso, TheRowsOfTheHalfYearLeftOutSayWhyAndNoOther)
 //     from 04-02-2000 and its later changes) named as plain interest
 struct PeriodoNominato {
     QString voce;    // what section C calls the amount
-    QString tasso;   // as the detail tab writes it
+    QString tasso;   // as the detail tab writes it, to four decimals as the reports
     QString colonna; // the synthetic statement's rate column
 };
 struct CasoSanzioni {
@@ -323,15 +323,15 @@ INSTANTIATE_TEST_SUITE_P(
     TassiDiLegge, SanzioniNominate,
     ::testing::Values(
         CasoSanzioni{"16022015", "30112026", false,
-                     {{Omissione, "5,55", "5,5500% (tasso di riferimento + 5,5 punti)"},
-                      {Omissione, "5,5", "5,5000% (tasso di riferimento + 5,5 punti)"},
-                      {Mora, "2,68", "2,6800% (art. 30 D.P.R. 602/1973)"}}},
+                     {{Omissione, "5,5500", "5,5500% (tasso di riferimento + 5,5 punti)"},
+                      {Omissione, "5,5000", "5,5000% (tasso di riferimento + 5,5 punti)"},
+                      {Mora, "2,6800", "2,6800% (art. 30 D.P.R. 602/1973)"}}},
         CasoSanzioni{"16022015", "30112026", true,
-                     {{Evasione, "30", "30,0000% (evasione)"},
-                      {Mora, "4,13", "4,1300% (art. 30 D.P.R. 602/1973)"},
-                      {Mora, "3,5", "3,5000% (art. 30 D.P.R. 602/1973)"},
-                      {Mora, "3,01", "3,0100% (art. 30 D.P.R. 602/1973)"},
-                      {Mora, "2,68", "2,6800% (art. 30 D.P.R. 602/1973)"}}},
+                     {{Evasione, "30,0000", "30,0000% (evasione)"},
+                      {Mora, "4,1300", "4,1300% (art. 30 D.P.R. 602/1973)"},
+                      {Mora, "3,5000", "3,5000% (art. 30 D.P.R. 602/1973)"},
+                      {Mora, "3,0100", "3,0100% (art. 30 D.P.R. 602/1973)"},
+                      {Mora, "2,6800", "2,6800% (art. 30 D.P.R. 602/1973)"}}},
         CasoSanzioni{"16022000", "31122002", false, {}}));
 
 TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
@@ -363,7 +363,7 @@ TEST_P(SanzioniNominate, EachPeriodNamesWhatItAccruesAndItsRateAsItIs)
             // The older rule: plain interest at the deferral rate (9,25 %
             // first), named as any interest.
             ASSERT_FALSE(dettagli.isEmpty());
-            EXPECT_EQ(dettagli.first().tasso, QStringLiteral("C) -- Interessi al 9,25% annuo (su capitale residuo)"));
+            EXPECT_EQ(dettagli.first().tasso, QStringLiteral("C) -- Interessi al 9,2500% annuo (su capitale residuo)"));
             for (const MovimentoMostrato &m : dettagli)
                 EXPECT_TRUE(m.tasso.startsWith(QStringLiteral("C) -- Interessi al "))) << m.tasso.toStdString();
             for (const ProspettiLetti &p : tutti) {

@@ -78,7 +78,7 @@ const QString Massimo40 =
     QStringLiteral("raggiunto il massimo delle sanzioni civili (40% dei contributi ancora dovuti a questa data)");
 const QString AvvisoArt30 = QStringLiteral(
     "Il tasso di mora nei pagamenti (art. 30 D.P.R. 602/1973) del periodo dal 21-05-2022 al 30-11-2026 non è "
-    "ancora pubblicato: è stato usato quello del provvedimento in vigore dal 01-07-2019 (2,68%)");
+    "ancora pubblicato: è stato usato quello del provvedimento in vigore dal 01-07-2019 (2,680%)");
 
 } // namespace
 

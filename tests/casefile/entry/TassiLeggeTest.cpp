@@ -220,7 +220,7 @@ TEST_F(TassiLegge, EightPointsBefore2013AreAskedAboutWhenTheStartDateMovesBack)
 TEST_F(TassiLegge, ALatePaymentIntoAHalfYearNotYetPublishedSaysWhichRateItUsed)
 {
     const QString avviso = QStringLiteral("Il tasso di mora del 1° semestre 2027 non è ancora pubblicato: è stato "
-                                          "usato quello del semestre precedente (10,40%)");
+                                          "usato quello del semestre precedente (10,400%)");
     const auto caso = [&](const QString &inizio, const QString &fine, double interessi, bool avvisa) {
         dialoghi.testi.clear();
         ASSERT_TRUE(apri(
@@ -636,7 +636,7 @@ TEST_F(TassiLegge, AQuarterWithoutAPublishedThresholdIsNotCheckedAgainstTheQuart
             // quarter not checked.
             const QStringList &avvisi = w->contestoCalcolo().avvisi;
             ASSERT_EQ(avvisi.size(), 3) << avvisi.join(QStringLiteral("|")).toStdString();
-            EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-07-2026) 20,000% — soglia 15,125%: usura "
+            EXPECT_EQ(avvisi[0], QStringLiteral("Tasso alla stipula (01-07-2026) 20,0000% — soglia 15,1250%: usura "
                                                 "originaria: art. 1815 c. 2 c.c., non sono dovuti interessi. "
                                                 "Senza gli interessi calcolati (€ 885,34) il dovuto alla data "
                                                 "finale è € 10.000,00."));

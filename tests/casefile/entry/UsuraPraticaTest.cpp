@@ -30,8 +30,10 @@ class UsuraPratica : public FinestraPratica
     void SetUp() override
     {
         FinestraPratica::SetUp();
+        db->BeginTrans(); // some thousand rows: one write to the disk
         CaricaDatiTabella(*db, QStringLiteral("CategorieOperazioni"));
         CaricaDatiTabella(*db, QStringLiteral("Tas_Usura"));
+        db->CommitTrans();
         AgganciDatiPratica::messaggioCategorie = [](QWidget *, const QString &) { return 0; };
     }
     void TearDown() override
@@ -162,7 +164,7 @@ TEST_F(UsuraPratica, AFixedMortgageOf2008SaysItsBreachesOnScreenAndInEveryReport
             EXPECT_EQ(m[i].SogliaSuperata, superati.contains(i + 1)) << "movement " << i + 1;
 
         const QStringList attesi{
-            QStringLiteral("Tasso alla stipula (15-04-2008) 6,500% — soglia 9,060%: nessuna usura originaria."),
+            QStringLiteral("Tasso alla stipula (15-04-2008) 6,5000% — soglia 9,0600%: nessuna usura originaria."),
             QStringLiteral("Usura sopravvenuta: il tasso applicato supera il tasso-soglia nel 1° trimestre 2011 "
                            "(movimento 12), dal 2° trimestre 2020 al 3° trimestre 2020 (movimenti 50-51) e dal "
                            "1° trimestre 2021 al 2° trimestre 2022 (movimenti 53-58). L'usura sopravvenuta non "
@@ -222,12 +224,65 @@ TEST_F(UsuraPratica, ARateAboveTheThresholdAtTheAgreementVoidsTheInterest)
                    QStringLiteral("9,5"), 0);
         EXPECT_NEAR(w.dblTotInt, 122.33, 1e-9);
         const QStringList attesi{
-            QStringLiteral("Tasso alla stipula (15-04-2008) 9,500% — soglia 9,060%: usura originaria: art. 1815 "
+            QStringLiteral("Tasso alla stipula (15-04-2008) 9,5000% — soglia 9,0600%: usura originaria: art. 1815 "
                            "c. 2 c.c., non sono dovuti interessi. Senza gli interessi calcolati (€ 122,33) il "
                            "dovuto alla data finale è € 10.000,00."),
             QStringLiteral("Il tasso applicato supera il tasso-soglia anche nel 2° trimestre 2008 (movimento 1).")};
         EXPECT_EQ(w.contestoCalcolo().avvisi, attesi);
     }));
+}
+
+// The agreed rate and the threshold are said to the four decimals they are
+// compared with, on the screen and at the end of every report on both
+// routes, so that figures deciding opposite findings never read alike.
+// 10.000,00 at a fixed rate for 47 days (15-04..31-05, the first counted),
+// a 365-day year:
+//   999,9999 % against the 9,0600 % of the 2° trim. 2008: usury;
+//     10.000 x 999,9999 % x 47 / 365 = 12.876,71;
+//   6,463 % against the 6,4625 % of the 2° trim. 2020, half a thousandth
+//     above it: usury; 10.000 x 6,463 % x 47 / 365 = 83,22;
+//   6,4625 %, the threshold itself: no usury.
+// Before, three decimals of their own: "1000,000%", and "6,463% — soglia
+// 6,463%" beside both findings.
+TEST_F(UsuraPratica, TheAgreedRateAndTheThresholdAreSaidToTheirFourDecimals)
+{
+    const QString nessunSuperamento = QStringLiteral("Nessun superamento del tasso-soglia nei periodi controllati.");
+    const struct {
+        const char *inizio, *tasso;
+        QStringList attesi;
+    } casi[] = {
+        {"15042008",
+         "999,9999",
+         {QStringLiteral("Tasso alla stipula (15-04-2008) 999,9999% — soglia 9,0600%: usura originaria: art. 1815 "
+                         "c. 2 c.c., non sono dovuti interessi. Senza gli interessi calcolati (€ 12.876,71) il "
+                         "dovuto alla data finale è € 10.000,00."),
+          QStringLiteral("Il tasso applicato supera il tasso-soglia anche nel 2° trimestre 2008 (movimento 1).")}},
+        {"15042020",
+         "6,463",
+         {QStringLiteral("Tasso alla stipula (15-04-2020) 6,4630% — soglia 6,4625%: usura originaria: art. 1815 "
+                         "c. 2 c.c., non sono dovuti interessi. Senza gli interessi calcolati (€ 83,22) il "
+                         "dovuto alla data finale è € 10.000,00."),
+          QStringLiteral("Il tasso applicato supera il tasso-soglia anche nel 2° trimestre 2020 (movimento 1).")}},
+        {"15042020",
+         "6,4625",
+         {QStringLiteral("Tasso alla stipula (15-04-2020) 6,4625% — soglia 6,4625%: nessuna usura originaria."),
+          nessunSuperamento}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tasso);
+        ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+            const QString inizio = QString::fromLatin1(c.inizio);
+            const QString fine = QStringLiteral("3105") + inizio.right(4);
+            mutuoFisso(w, u, QStringLiteral("10000"), inizio, fine, QString::fromLatin1(c.tasso), 0);
+            EXPECT_EQ(w.contestoCalcolo().avvisi, c.attesi);
+            ASSERT_EQ(dialoghi.testi.size(), 1) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            for (const QString &a : c.attesi) {
+                EXPECT_TRUE(dialoghi.testi[0].contains(a)) << dialoghi.testi[0].toStdString();
+                EXPECT_TRUE(w.lblAvvisiCalcolo->text().contains(a.toHtmlEscaped())) << a.toStdString();
+            }
+            avvertenzeStampate(w, c.attesi);
+        }));
+    }
 }
 
 // An overdraft of 10.000,00 at a fixed 10 % from 01-01-2013 to 31-12-2014,

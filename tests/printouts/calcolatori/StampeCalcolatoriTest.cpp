@@ -122,7 +122,7 @@ TEST_F(FixtureCalcolatori, RevaluationPrintoutWithAStaleIndexAndAConventionalRat
     EXPECT_TRUE(p.contains(QStringLiteral("- Coefficiente di raccordo = 1,0000 (arrotondamento alla 4° cifra "
                                           "decimale)")));
     const QStringList dati = righeTabella(doc, 0);
-    EXPECT_EQ(dati[3], QStringLiteral("Interesse applicato:|Convenzionale del 5,50% annuo|"));
+    EXPECT_EQ(dati[3], QStringLiteral("Interesse applicato:|Convenzionale del 5,5000% annuo|"));
     const QStringList risultati = righeTabella(doc, 1);
     EXPECT_TRUE(risultati[3].startsWith(QStringLiteral("Interessi convenzionali su capitale =|")));
     EXPECT_TRUE(risultati[4].startsWith(QStringLiteral("Capitale + interessi convenzionali maturati =|")));
@@ -171,9 +171,9 @@ TEST(StampeCalcolatori, DescriptionsAndIndexSentences)
 {
     EXPECT_EQ(DescrizioneInteresse(0, {}), QStringLiteral("Legale"));
     EXPECT_EQ(DescrizioneInteresse(1, QStringLiteral("5,5")),
-              QStringLiteral("Convenzionale del 5,50% annuo"));
+              QStringLiteral("Convenzionale del 5,5000% annuo"));
     EXPECT_EQ(DescrizioneInteresse(1, QStringLiteral("12")),
-              QStringLiteral("Convenzionale del 12,00% annuo"));
+              QStringLiteral("Convenzionale del 12,0000% annuo"));
     EXPECT_EQ(DescrizioneInteresse(3, {}), QStringLiteral("Mora commerciale (d.lgs. 231/2002) + 9 punti"));
     EXPECT_EQ(DescrizioneInteresse(4, {}), QStringLiteral("Mora commerciale (d.lgs. 192/2012) + 8 punti"));
     EXPECT_EQ(

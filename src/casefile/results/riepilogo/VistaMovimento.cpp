@@ -137,10 +137,11 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
     const QString w = DicituraCapitale(o);
     const QString wNegativo = DicituraCapitaleNegativo(w);
 
-    // 7. Section C.
+    // 7. Section C. The rates read as the printed reports give them, to the
+    // four decimals they were computed with.
     const QString prefisso = o.VerificaUsura ? QStringLiteral("C1)") : QStringLiteral("C)");
     L[32] = prefisso + QStringLiteral(" -- ") + VoceInteressi(m, false) + QStringLiteral(" al ") +
-            TestoGenerale(m.TassoApplicato) + QStringLiteral("% ") + (m.CapitaleResiduo > 0 ? w : wNegativo);
+            TestoTasso(m.TassoApplicato) + QStringLiteral("% ") + (m.CapitaleResiduo > 0 ? w : wNegativo);
     riga(v, 7, c.interessiPeriodo);
 
     // 8. Section C2 and the note line.
@@ -152,10 +153,10 @@ VistaMovimento MostraMovimentoAnalitico(const QVector<RisultatoMovimento> &movim
         if (m.TassoSoglia != 0) {
             v.coloreLabel15 = Qt::black;
             if (m.CapitaleResiduo > 0)
-                L[15] = QStringLiteral("C2) -- Interessi al ") + TestoGenerale(m.TassoSoglia) +
+                L[15] = QStringLiteral("C2) -- Interessi al ") + TestoTasso(m.TassoSoglia) +
                         QStringLiteral("% calcolati con il tasso-soglia ") + w;
             else
-                L[15] = QStringLiteral("C2) -- Int. passivi al ") + TestoGenerale(m.TassoSoglia) +
+                L[15] = QStringLiteral("C2) -- Int. passivi al ") + TestoTasso(m.TassoSoglia) +
                         QStringLiteral("% calcolati con il tasso-soglia ") + wNegativo;
         } else {
             v.coloreLabel15 = QColor(192, 0, 0);

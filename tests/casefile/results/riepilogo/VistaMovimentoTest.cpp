@@ -89,7 +89,7 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     EXPECT_EQ(v.Label[33], QStringLiteral("ISTAT: --"));
     EXPECT_FALSE(v.messaggioVisibile);
     EXPECT_EQ(v.Label[30], QStringLiteral("D) Totale (residuo + interessi) A) + C)"));
-    EXPECT_EQ(v.Label[32], QStringLiteral("C) -- Interessi passivi al 5,5% annuo (su capitale negativo)"));
+    EXPECT_EQ(v.Label[32], QStringLiteral("C) -- Interessi passivi al 5,5000% annuo (su capitale negativo)"));
     EXPECT_EQ(v.Label[31], QStringLiteral("N.B.: nota del periodo"));
     EXPECT_EQ(v.lblValutaCapitale, QStringLiteral("Valuta originaria in Euro"));
     EXPECT_FALSE(v.c2Visibile);
@@ -98,7 +98,7 @@ TEST(VistaMovimento, SectionsWithoutRevaluationAndWithNegativeCapital)
     o.bInteressiSuCapitaleRivalutato = true;
     o.intMetodo = 1;
     EXPECT_EQ(vista(m, 0, o).Label[32],
-              QStringLiteral("C) -- Interessi passivi al 5,5% (su capitale rivalutato frazionato)"));
+              QStringLiteral("C) -- Interessi passivi al 5,5000% (su capitale rivalutato frazionato)"));
     o.bRivalutazioneViaVia = true;
     EXPECT_EQ(DicituraCapitale(o), QStringLiteral("(su capitale via via rivalutato)"));
     o = OpzioniVista{};
@@ -178,10 +178,10 @@ TEST(VistaMovimento, UsuryCheckSectionC2AndTotalD)
     o.SuperamentoSoglia = 1;
     VistaMovimento v = vista(m, 0, o);
     EXPECT_TRUE(v.c2Visibile);
-    EXPECT_EQ(v.Label[32], QStringLiteral("C1) -- Interessi al 5,5% annuo (su capitale residuo)"));
+    EXPECT_EQ(v.Label[32], QStringLiteral("C1) -- Interessi al 5,5000% annuo (su capitale residuo)"));
     EXPECT_EQ(
         v.Label[15],
-        QStringLiteral("C2) -- Interessi al 4,4% calcolati con il tasso-soglia annuo (su capitale residuo)"));
+        QStringLiteral("C2) -- Interessi al 4,4000% calcolati con il tasso-soglia annuo (su capitale residuo)"));
     EXPECT_EQ(v.coloreLabel15, QColor(Qt::black));
     EXPECT_EQ(v.Label[31], m[0].NotaUsura);
     EXPECT_EQ(v.sfondoRiga0, Sfondo::Evidenziato);

@@ -52,6 +52,34 @@ class ScaglioniAltrui : public fixture::CopieDanneggiate
         return fixture::leggi(copia);
     }
 
+    // A sound copy of `pratiche` cases, each with `bande` bands (a ladder of
+    // 1.000 a rung), its bytes and its direct read.
+    QByteArray copiaConBande(Versione v, int pratiche, int bande, QHash<QString, TabellaEsportata> &diretta)
+    {
+        const QString nome = QStringLiteral("bande%1-%2-%3").arg(fixture::NomeVersione(v)).arg(pratiche).arg(bande);
+        auto sorgente = fixture::CreaArchivio(dir.file(nome + QStringLiteral(".db")));
+        {
+            dao::TransactionGuard scrittura;
+            for (int i = 1; i <= pratiche; ++i) {
+                fixture::Pratica p;
+                p.numero = i;
+                p.chiave = ChiavePratica(i, 2020, 1);
+                p.ultimaModifica = QDateTime(QDate(2019, 1, 1), QTime(9, 0)).addDays(i);
+                p.movimenti = kMovimenti;
+                p.scaglioni = bande;
+                fixture::InserisciPratica(*sorgente, p);
+            }
+            scrittura.commit();
+        }
+        const QString copia = dir.file(nome + QStringLiteral("/VestroRiv.mdb"));
+        const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+        EXPECT_TRUE(fixture::ScriviBackupJet(*sorgente, copia, tabelle, 0, v));
+        sorgente->close();
+        for (const char *t : {"Dati", "ScalTot", "Scaglioni"})
+            diretta.insert(QLatin1String(t), fixture::Esporta(copia, QLatin1String(t)));
+        return fixture::leggi(copia);
+    }
+
     // The restore of `byte` as the window runs it, into an empty archive or
     // over the cases last changed in 2018: its messages, and the archive's
     // rows before it.
@@ -143,15 +171,26 @@ TEST_F(ScaglioniAltrui, UnoScaglioneConLaChiaveDiUnAltraPraticaNominaLeDue)
 // that may be.
 TEST_F(ScaglioniAltrui, UnPostoSpostatoInUnaPaginaDiScaglioniNominaLePraticheGiuste)
 {
+    const bool tutte = qEnvironmentVariableIsSet("VESTRO_TUTTI_I_POSTI");
+    QHash<int, std::pair<QByteArray, QHash<QString, TabellaEsportata>>> sane; // by version
+    for (const Versione v : {Versione::Jet3, Versione::Jet4})
+        sane[int(v)].first = copiaConBande(v, 30, 2, sane[int(v)].second);
     for (const Corsa &corsa : kCorse) {
-        for (int riga : {0, 5, 11}) {
-            for (int bit : {0, 3, 6}) {
+        const QHash<QString, TabellaEsportata> &diretta = sane[int(corsa.versione)].second;
+        const QByteArray &sana = sane[int(corsa.versione)].first;
+        const QList<int> righe = tutte ? [] { QList<int> r; for (int i = 0; i < 60; ++i) r << i; return r; }() : QList<int>{0, 23, 59};
+        const QList<int> bits = tutte ? QList<int>{0, 1, 2, 3, 4, 5, 6, 7} : QList<int>{1, 5};
+        for (int riga : righe) {
+            for (int bit : bits) {
                 SCOPED_TRACE((nomeCorsa(corsa) + QStringLiteral(", riga %1, bit %2").arg(riga).arg(bit)).toStdString());
-                QHash<QString, TabellaEsportata> diretta;
-                CopiaJet c(corsa.versione, copiaSana(corsa.versione, diretta));
+                CopiaJet c(corsa.versione, sana);
                 const QList<fixture::PaginaJet> pagine = c.pagine(QStringLiteral("Scaglioni"));
                 ASSERT_FALSE(pagine.isEmpty());
-                const qint64 posto = pagine.first().pagina * c.f.dimensione + c.f.contoPagina + 2 + 2 * riga;
+                // The row's page and its place in that page's list.
+                int pagina = 0, indice = riga;
+                while (pagina + 1 < pagine.size() && indice >= pagine[pagina].righe)
+                    indice -= pagine[pagina++].righe;
+                const qint64 posto = pagine[pagina].pagina * c.f.dimensione + c.f.contoPagina + 2 + 2 * indice;
                 c.byte[posto] = char(c.byte[posto] ^ (1 << bit));
                 QHash<QString, QList<fixture::RigaTesto>> prima;
                 const QString messaggio = ripristina(c.byte, corsa.sopra, prima);

@@ -202,28 +202,3 @@ TEST_F(ScaglioniAltrui, UnPostoSpostatoInUnaPaginaDiScaglioniNominaLePraticheGiu
         }
     }
 }
-
-// A copy whose bands lost their currency (Valuta empty in every row): each
-// band comes in with the one its bounds tell (its bounds and its euro
-// bounds the same figures: euro), never read as lire.
-TEST_F(ScaglioniAltrui, UnoScaglioneSenzaValutaPrendeQuellaCheDiconoISuoiImporti)
-{
-    for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
-        SCOPED_TRACE(fixture::NomeVersione(v).toStdString());
-        const QString base = dir.file(QStringLiteral("senzavaluta") + fixture::NomeVersione(v));
-        if (!m_sorgente)
-            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
-        if (Conta(*m_sorgente, "Dati") == 0)
-            inserisciPratiche(*m_sorgente, kPratiche, kMovimenti);
-        m_sorgente->Execute(QStringLiteral("UPDATE Scaglioni SET Valuta = Null"));
-        const QString copia = scriviCopiaJet(base, v, kPratiche, kMovimenti);
-        svuotaArchivio();
-        errori.clear();
-        const QString messaggio = fixture::RipristinaComeLaFinestra(copia, errori);
-        EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche) << messaggio.toStdString();
-        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", QStringLiteral("Valuta = 'E'")), kPratiche) << messaggio.toStdString();
-        EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", QStringLiteral("ImportoMassimoE = 1000 AND ImportoMassimo = 1000")),
-                  kPratiche);
-    }
-}

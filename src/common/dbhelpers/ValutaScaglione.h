@@ -11,8 +11,6 @@
 
 #include "platform/dao/Variant.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
 
 // The figures of one band that tell its currency.
@@ -31,19 +29,3 @@ QString ValutaScritta(const dao::Variant &valuta);
 // it is a Yes/No. Empty where nothing tells.
 QString ValutaScaglione(const LimitiScaglione &banda, const dao::Variant &euroPratica = dao::Variant());
 
-namespace dao
-{
-class Database;
-}
-
-// Gives every band of the cases whose keys (case folded) `chiavi` holds
-// whose Valuta is empty or no currency the one ValutaScaglione tells (with
-// its case's currency, Dati.Euro under its key), and the euro bounds it
-// lacks from it. Returns, by key as the bands carry it, how many bands
-// nothing told the currency of: they keep their bounds and Valuta as they
-// were, to be named. Inside the caller's transaction.
-QHash<QString, int> SistemaValuteScaglioni(dao::Database &db, const QSet<QString> &chiavi);
-
-// "2 scaglioni non indicano la valuta dei loro importi, tenuti come sono
-// (tabella Scaglioni, campo Valuta)": how the restore names them.
-QString TestoValutaIgnota(int scaglioni);

@@ -24,26 +24,51 @@ struct Banda {
     bool debitore = false;
     QDate dal, al;
     double minimo = 0, massimo = 0, passo = 0.01;
+    bool lire = false; // its bounds in lire (Valuta "L")
 };
 
+// Two bands over one range of amounts and one period: the program never
+// writes them (a period's rungs follow one another), and a disk that turns
+// a key makes them (the two bands of 1.000–2.000 at 4,26 % and
+// 4,28 %). Ladders that merely touch or overlap in part are left alone:
+// earlier releases and other currencies write them so.
 bool sovrapposte(const Banda &a, const Banda &b)
 {
-    return a.debitore == b.debitore && a.dal <= b.al && b.dal <= a.al && a.minimo < b.massimo && b.minimo < a.massimo;
+    const auto uguali = [](double x, double y) { return std::abs(x - y) < 0.005; };
+    return a.debitore == b.debitore && a.dal == b.dal && a.al == b.al && a.lire == b.lire &&
+           uguali(a.minimo, b.minimo) && uguali(a.massimo, b.massimo);
+}
+
+// Whether band `b` finds room in the ladder `loro`: none of its bands lies
+// over the same range in the same period.
+bool haPosto(const Banda &b, const QList<Banda> &loro)
+{
+    return std::none_of(loro.cbegin(), loro.cend(), [&](const Banda &l) {
+        return l.debitore == b.debitore && l.dal <= b.al && b.dal <= l.al && l.lire == b.lire &&
+               l.minimo < b.massimo && b.minimo < l.massimo;
+    });
 }
 
 // Whether the bands of one case leave out a range between the lowest and
-// the highest of a period (or begin above the first step).
+// the highest of a period.
 bool scalaRotta(QList<Banda> bande)
 {
     std::sort(bande.begin(), bande.end(), [](const Banda &a, const Banda &b) {
-        return std::tie(a.debitore, a.dal, a.al, a.minimo) < std::tie(b.debitore, b.dal, b.al, b.minimo);
+        return std::tie(a.debitore, a.dal, a.al, a.lire, a.minimo) < std::tie(b.debitore, b.dal, b.al, b.lire, b.minimo);
     });
+    double cima = 0; // the highest bound of the period's rungs so far
     for (qsizetype i = 0; i < bande.size(); ++i) {
         const Banda &b = bande[i];
         const bool primo = i == 0 || bande[i - 1].debitore != b.debitore || bande[i - 1].dal != b.dal ||
-                           bande[i - 1].al != b.al;
-        const double prima = primo ? 0 : bande[i - 1].massimo;
-        if (b.minimo > prima + b.passo + b.passo / 2)
+                           bande[i - 1].al != b.al || bande[i - 1].lire != b.lire;
+        // The first rung of a period says nothing: earlier releases began
+        // a ladder where the user typed it.
+        if (primo) {
+            cima = b.massimo;
+            continue;
+        }
+        cima = std::max(cima, bande[i - 1].massimo);
+        if (b.minimo > cima + b.passo + b.passo / 2)
             return true;
     }
     return false;
@@ -90,7 +115,8 @@ QHash<QString, QList<Banda>> leggiBande(dao::Database &db)
             b.al = al.toDateTime().date();
             b.minimo = minimo.toDouble();
             b.massimo = massimo.toDouble();
-            b.passo = conValuta && ValutaScritta(campo("Valuta")) == QLatin1String("L") ? 1.0 : 0.01;
+            b.lire = conValuta && ValutaScritta(campo("Valuta")) == QLatin1String("L");
+            b.passo = b.lire ? 1.0 : 0.01;
             if (!std::isfinite(b.minimo) || !std::isfinite(b.massimo) || b.chiave.trimmed().isEmpty())
                 continue;
             bande[piega(b.chiave)] << b;
@@ -141,9 +167,8 @@ void scaglioniSovrapposti(dao::Database &db, const QMap<QString, Caso> &casi, Pe
                 if (!unaLetteraDiversa(d.key(), c.key()))
                     continue;
                 const QList<Banda> loro = bande.value(c.key());
-                const bool entra = std::any_of(d->bande.cbegin(), d->bande.cend(), [&](const Banda &b) {
-                    return std::none_of(loro.cbegin(), loro.cend(), [&](const Banda &l) { return sovrapposte(b, l); });
-                });
+                const bool entra = std::any_of(d->bande.cbegin(), d->bande.cend(),
+                                               [&](const Banda &b) { return haPosto(b, loro); });
                 if (entra) {
                     altre << c->chiave;
                     forseDi[c.key()] << casi.value(d.key()).chiave;
@@ -153,6 +178,10 @@ void scaglioniSovrapposti(dao::Database &db, const QMap<QString, Caso> &casi, Pe
         auto p = std::find_if(esito.pratiche.begin(), esito.pratiche.end(), [&](const PerditaPratica &x) {
             return !x.senzaDati && !x.movimenti() && eTabella(x.tabella, "Scaglioni") && piega(x.chiave) == d.key();
         });
+        // A broken ladder of a case already named short of its bands says
+        // nothing more.
+        if (!d->sovrapposte && p != esito.pratiche.end() && p->nelleRighePerse && p->mancanti != 0)
+            continue;
         if (p == esito.pratiche.end()) {
             PerditaPratica nuova;
             nuova.chiave = caso.chiave;

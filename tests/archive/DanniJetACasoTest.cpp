@@ -528,3 +528,126 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
               << " refused; failing: " << fallite[0] << " of " << (corse + 1) / 2 << " on Jet 3, " << fallite[1]
               << " of " << corse / 2 << " on Jet 4\n";
 }
+
+// The bands' own damages, on a seed of their own, each copy with 2 to 5
+// damages of these and of the kinds above: a band's key turned into the
+// key of another case the copy holds (one character: a sound copy of other
+// bands, but for the ladder of the two cases), and one byte of a band's
+// place in its page's list moved. Judged as above. CI runs a few dozen
+// copies; VESTRO_DANNI_BANDE_CORSE and VESTRO_DANNI_BANDE_SEME run others.
+namespace
+{
+
+constexpr int kCorseBande = 24;
+constexpr quint32 kSemeBande = 4127;
+
+enum DannoBanda { ChiaveAltrui, VoceSpostata, kDanniBande };
+
+// One band damage of kind `d`, in words.
+QString danneggiaBanda(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator &caso)
+{
+    const auto aCaso = [&caso](qsizetype n) { return int(caso.bounded(int(n))); };
+    const QList<Riga> &righe = s.righe.value(QStringLiteral("Scaglioni"));
+    const Riga r = righe[aCaso(righe.size())];
+    if (d == VoceSpostata) {
+        const int bit = aCaso(8);
+        const qint64 dove = r.pagina * c.f.dimensione + c.f.contoPagina + 2 + 2 * r.indice;
+        c.byte[dove] = char(c.byte[dove] ^ (1 << bit));
+        return QStringLiteral("voce della riga %1 della pagina %2 di Scaglioni bit %3").arg(r.indice).arg(r.pagina).arg(bit);
+    }
+    const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
+    for (int n = 1; n <= kPratiche; ++n) {
+        const QString chiave = ChiavePratica(n, 2020, 1);
+        const qsizetype in = riga.indexOf(c.f.nome(chiave));
+        if (in < 0)
+            continue;
+        // The cases whose key is this one's but for one character.
+        QList<int> vicine;
+        for (int m = 1; m <= kPratiche; ++m) {
+            const QString altra = ChiavePratica(m, 2020, 1);
+            int diverse = 0;
+            for (qsizetype i = 0; i < chiave.size(); ++i)
+                diverse += chiave[i] != altra[i];
+            if (diverse == 1)
+                vicine << m;
+        }
+        if (vicine.isEmpty())
+            return QString();
+        const int m = vicine[aCaso(vicine.size())];
+        const QByteArray nuova = c.f.nome(ChiavePratica(m, 2020, 1));
+        c.byte.replace(r.inizio + in, nuova.size(), nuova);
+        return QStringLiteral("chiave dello scaglione della pratica %1 letta %2/2020").arg(n).arg(m);
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
+{
+    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_BANDE_CORSE")
+                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_BANDE_CORSE")
+                          : kCorseBande;
+    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_BANDE_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_BANDE_SEME"))
+                             : kSemeBande;
+    const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
+    const fixture::SpazioInMemoria memoria;
+    QRandomGenerator caso(seme);
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
+    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
+    QStringList fallite;
+    QSet<int> provati;
+    for (int corsa = 0; corsa < corse; ++corsa) {
+        const CopiaSana &s = sane[corsa % 2];
+        const bool sopra = corsa % 4 >= 2;
+        CopiaJet c(s.versione, s.byte);
+        QStringList danni;
+        // One of the bands' own, then the others of any kind.
+        const int quanti = 2 + int(caso.bounded(4));
+        for (int k = 0; k < quanti; ++k) {
+            if (k == 0 || caso.bounded(2) == 0) {
+                const int d = int(caso.bounded(int(kDanniBande)));
+                provati.insert(d);
+                danni << danneggiaBanda(c, s, d, caso);
+            } else {
+                danni << danneggia(c, s, int(caso.bounded(int(kDanni))), caso);
+            }
+        }
+        const QString nome = QStringLiteral("#%1 %2%3 [%4]")
+                                 .arg(corsa)
+                                 .arg(fixture::NomeVersione(s.versione), sopra ? QStringLiteral(" sopra") : QString(),
+                                      danni.join(QStringLiteral("; ")));
+        fixture::scrivi(file, c.byte);
+        svuotaArchivio();
+        if (sopra) {
+            inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
+            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
+        }
+        const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
+                                 : QHash<QString, QList<fixture::RigaTesto>>{};
+        errori.clear();
+        const QString messaggio = ripristina(file);
+        const QString inBreve = QStringLiteral("\n    (") + QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).left(600) +
+                                QLatin1Char(')');
+        for (const QString &e : std::as_const(errori))
+            fallite << nome + QStringLiteral(": ") + e;
+        if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
+            QStringList intere;
+            for (const QString &k : praticheIntere(file, s))
+                if (!nominata(messaggio, k))
+                    intere << k;
+            if (!intere.isEmpty())
+                fallite << nome + QStringLiteral(": the direct read gives %1 whole").arg(intere.join(QLatin1Char(' '))) +
+                               inBreve;
+            continue;
+        }
+        const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
+        for (const QString &f : g.tutto())
+            fallite << nome + QStringLiteral(": ") + f + inBreve;
+    }
+    for (int d = 0; d < kDanniBande; ++d)
+        EXPECT_TRUE(provati.contains(d) || corse < kCorseBande) << d;
+    EXPECT_TRUE(fallite.isEmpty()) << fallite.size() << " failing:\n"
+                                   << fallite.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}

@@ -83,8 +83,9 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
                 tratti << dao::LostRows{p.tabella, 0, 0, -1, {}};
                 continue;
             }
-            // Pages its map lost, whose rows were all read: told, no loss.
-            if (p.soloFuoriMappa()) {
+            // Pages its map lost, whose rows were all read, or a damage that
+            // lost nothing: told after the verdict, never as a loss.
+            if (p.soloFuoriMappa() || p.nullaPerso()) {
                 perdite->letteDalPosto << p.motivo();
                 continue;
             }

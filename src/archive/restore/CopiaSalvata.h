@@ -11,7 +11,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/jet/LettoreJet.h"
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/PerditePratiche.h"
 
 #include <QHash>
 #include <QSet>

@@ -119,7 +119,7 @@ const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccet
                                 Motivo::ChiaveDoppia,
                                 Motivo::ChiaveNonSua,     Motivo::ChiaveOccupata,
                                 Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::MovimentiAltrui,
-                                Motivo::ScaglioniPersi,
+                                Motivo::ScaglioniPersi,   Motivo::ScaglioniAltrui,
                                 Motivo::MenoScaglioni,    Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
                                 Motivo::GiaPresente,
@@ -166,6 +166,11 @@ QString riepilogo(Motivo m, bool una)
                                     "movimenti: l'archivio la tiene com'era")
                    : QStringLiteral("nella copia hanno meno movimenti che nell'archivio, e la copia ha perso dei "
                                     "movimenti: l'archivio le tiene com'erano");
+    case Motivo::ScaglioniAltrui:
+        return una ? QStringLiteral("nella copia ha scaglioni sugli stessi importi nello stesso periodo, e uno è forse "
+                                    "di un'altra pratica: l'archivio la tiene com'era")
+                   : QStringLiteral("nella copia hanno scaglioni sugli stessi importi nello stesso periodo, e uno è "
+                                    "forse di un'altra pratica: l'archivio le tiene com'erano");
     case Motivo::ScaglioniPersi:
         return una ? QStringLiteral("la copia ne ha perso degli scaglioni, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso degli scaglioni, l'archivio le tiene com'erano");
@@ -318,6 +323,11 @@ QString riga(const PraticaNonRipristinata &n)
                               "la tiene com'era (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::ScaglioniAltrui:
+        return QStringLiteral("%1: nella copia ha scaglioni sugli stessi importi nello stesso periodo, e uno è forse "
+                              "di un'altra pratica (tabella %2): l'archivio la tiene com'era (modificata il %3, nella "
+                              "copia il %4)")
+            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
         return QStringLiteral("%1: la copia ne ha perso degli scaglioni (tabella %2), l'archivio la tiene com'era "
                               "(modificata il %3, nella copia il %4)")
@@ -369,6 +379,7 @@ QString voce(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), QString::number(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
+    case Motivo::ScaglioniAltrui:
         return QStringLiteral("%1: tabella %2, modificata il %3, nella copia il %4")
             .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MenoScaglioni:
@@ -565,6 +576,7 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::MovimentiAltrui:
     case Motivo::ScaglioniPersi:
     case Motivo::MenoScaglioni:
+    case Motivo::ScaglioniAltrui:
     case Motivo::ValoreNonAccettato:
     case Motivo::ChiaveDoppia:
     case Motivo::ChiaveNonSua:

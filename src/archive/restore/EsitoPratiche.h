@@ -91,6 +91,9 @@ struct PraticaNonRipristinata {
         MovimentiAltrui,    // later in the copy, where it holds more movements than its count
                             // (`movimentiCopia`, `movimentiArchivio` the count): some are another
                             // case's, and the archive keeps its own
+        ScaglioniAltrui,    // later in the copy, where its bands cannot all be its own (two over
+                            // one range and period): one may be another case's (`tabella`), and
+                            // the archive keeps its own
         RigaDanneggiata,    // its row in the copy could not be read whole (`dettaglio`: its key, or
                             // its number, not its own or unreadable): it never replaces the
                             // archive's case, nor comes in where its number cannot be read

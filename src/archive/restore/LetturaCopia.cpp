@@ -6,8 +6,8 @@
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
-#include "startup/avvio/ContiMovimenti.h"
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/ContiMovimenti.h"
+#include "startup/registro/PerditePratiche.h"
 #include "startup/schema/Schema.h"
 
 #include <QDir>

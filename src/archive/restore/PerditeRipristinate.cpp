@@ -18,7 +18,6 @@
 #include "common/dbhelpers/ValoriDanneggiati.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
-#include "startup/avvio/Avvio.h"
 #include "startup/costanti/Costanti.h"
 #include "startup/schema/Schema.h"
 #include "startup/upgrade/AllargaContoMovimenti.h"

@@ -5,7 +5,7 @@
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Recordset.h"
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/PerditePratiche.h"
 #include "startup/schema/Schema.h"
 
 #include <QHash>
@@ -131,9 +131,10 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
 
     // Cases that hold more movements than they count: some are another
     // case's, and the archive's own are kept.
+    // Cases whose bands cannot all be theirs: the same.
     QHash<QString, PerditaPratica> altrui;
     for (const PerditaPratica &p : std::as_const(perdite.pratiche))
-        if (p.inPiu > 0 && p.movimenti())
+        if (p.conRigheAltrui() && !altrui.contains(p.chiave.toCaseFolded()))
             altrui.insert(p.chiave.toCaseFolded(), p);
 
     const bool conData = EsisteCampo(backup, QStringLiteral("Dati"), QStringLiteral("UltimaModifica"));
@@ -191,10 +192,14 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
         }
         if (const auto a = altrui.constFind(k); !tenere && a != altrui.constEnd()) {
             tenere = true;
-            tenuta.motivo = Motivo::MovimentiAltrui;
-            tenuta.movimentiCopia = a->letti;
-            tenuta.movimentiArchivio = a->letti - a->inPiu; // its count
-            tenuta.tabella = QStringLiteral("ScalTot");
+            if (a->movimenti()) {
+                tenuta.motivo = Motivo::MovimentiAltrui;
+                tenuta.movimentiCopia = a->letti;
+                tenuta.movimentiArchivio = a->letti - a->inPiu; // its count
+            } else {
+                tenuta.motivo = Motivo::ScaglioniAltrui;
+            }
+            tenuta.tabella = a->tabella;
         }
         if (!tenere) {
             sostituite << chiave;

@@ -6,6 +6,7 @@
 #include "common/core/Valori.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
+#include "common/dbhelpers/ValutaScaglione.h"
 #include "common/globals/Globals.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -22,6 +23,12 @@ const QString CR = QStringLiteral("\r");
 QString testoData(const QDate &d)
 {
     return Format(d, QStringLiteral("dd-mm-yyyy"));
+}
+
+// A stored date, or none where the band holds none.
+QDate dataDi(const dao::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? QDate() : v.toDate();
 }
 
 } // namespace
@@ -41,12 +48,20 @@ EditorScaglioni::EditorScaglioni(ServiziScaglioni &servizi, const QString &chiav
 
 QString EditorScaglioni::importo(double v, bool inEuro) const
 {
-    return marca(inEuro) + QStringLiteral(". ") + TestoImporto(v, inEuro);
+    return importo(v, inEuro ? QStringLiteral("E") : QStringLiteral("L"));
+}
+
+QString EditorScaglioni::importo(double v, const QString &valuta) const
+{
+    // A band of no known currency shows its bound as stored, to the cent.
+    if (valuta.isEmpty())
+        return TestoImporto(v, true);
+    return marca(valuta == QLatin1String("E")) + QStringLiteral(". ") + TestoImporto(v, valuta == QLatin1String("E"));
 }
 
 double EditorScaglioni::leggiImporto(const QString &testo, const QString &valuta) const
 {
-    const QString prefisso = marca(valuta == QLatin1String("E")) + QStringLiteral(". ");
+    const QString prefisso = valuta.isEmpty() ? QString() : marca(valuta == QLatin1String("E")) + QStringLiteral(". ");
     QString t = testo;
     if (t.startsWith(prefisso))
         t = t.mid(prefisso.size());
@@ -63,22 +78,39 @@ void EditorScaglioni::Carica()
             QStringLiteral("SELECT * FROM Scaglioni WHERE Chiave = ? and TassoDebitore = ? "
                            "ORDER BY DataInizio, DataFine, IDScaglione;"),
             dao::RecordsetType::ForwardOnly, {dao::Variant(m_chiave), dao::Variant(m_debitore)});
+        // A band whose Valuta is empty or no currency (a restored copy a disk
+        // damaged) takes the currency its bounds or its case tell
+        // (ValutaScaglione), and none where nothing tells: its bounds are
+        // then shown and kept as they are, never converted.
+        const dao::Variant euroPratica = CercaValore(*dbArchivio, QStringLiteral("Dati"), QStringLiteral("Euro"),
+                                                     QStringLiteral("Chiave"), dao::Variant(m_chiave));
         QString inizioPrecedente;
         for (; !rs->eof(); rs->MoveNext()) {
             RigaScaglione r;
-            const QString valuta = rs->Fields(QStringLiteral("Valuta")).toString();
-            const bool inEuro = valuta == QLatin1String("E");
+            const QString valuta = ValutaScaglione(
+                {rs->Fields(QStringLiteral("Valuta")), rs->Fields(QStringLiteral("ImportoMinimo")),
+                 rs->Fields(QStringLiteral("ImportoMassimo")), rs->Fields(QStringLiteral("ImportoMinimoE")),
+                 rs->Fields(QStringLiteral("ImportoMassimoE"))},
+                euroPratica.type() == dao::VarType::Boolean ? euroPratica : dao::Variant());
             r.id = QString::number(rs->Fields(QStringLiteral("IDScaglione")).toLong());
-            const QString dal = testoData(rs->Fields(QStringLiteral("DataInizio")).toDate());
+            const QString dal = testoData(dataDi(rs->Fields(QStringLiteral("DataInizio"))));
             if (righe.isEmpty() || dal != inizioPrecedente) {
                 r.dal = dal;
-                r.al = testoData(rs->Fields(QStringLiteral("DataFine")).toDate());
+                r.al = testoData(dataDi(rs->Fields(QStringLiteral("DataFine"))));
             }
             inizioPrecedente = dal;
-            r.minimo = importo(rs->Fields(QStringLiteral("ImportoMinimo")).toDouble(), inEuro);
-            r.massimo = importo(rs->Fields(QStringLiteral("ImportoMassimo")).toDouble(), inEuro);
-            r.tasso = Format(rs->Fields(QStringLiteral("Tasso")).toDouble(), QStringLiteral("##0.00"));
+            r.minimo = importo(dao::nzDouble(rs->Fields(QStringLiteral("ImportoMinimo"))), valuta);
+            r.massimo = importo(dao::nzDouble(rs->Fields(QStringLiteral("ImportoMassimo"))), valuta);
+            r.tasso = Format(dao::nzDouble(rs->Fields(QStringLiteral("Tasso"))), QStringLiteral("##0.00"));
             r.valuta = valuta;
+            if (valuta.isEmpty()) {
+                const auto euroDi = [&](const char *campo) {
+                    const dao::Variant v = rs->Fields(QString::fromLatin1(campo));
+                    return v.isNull() || v.isEmpty() ? std::nullopt : std::optional<double>(dao::nzDouble(v));
+                };
+                r.minimoE = euroDi("ImportoMinimoE");
+                r.massimoE = euroDi("ImportoMassimoE");
+            }
             righe << r;
         }
     }
@@ -105,6 +137,7 @@ QString EditorScaglioni::prossimoInizio() const
 void EditorScaglioni::ClicValuta(bool inEuro)
 {
     euro = inEuro;
+    valutaDaScegliere = false;
     // The limits typed so far become amounts of the new currency as they now show.
     for (Fascia &f : fasce) {
         f.minimo = ImportoNellaValuta(f.minimo, inEuro);
@@ -234,6 +267,11 @@ bool EditorScaglioni::Prosegui()
     // The end date is checked before anything changes: a refused period
     // leaves the summary, and a period under edit in it, as they were.
     if (n > 0) {
+        if (valutaDaScegliere) {
+            m_servizi.MsgAttenzione(QStringLiteral("Gli importi di questo periodo non indicano la loro valuta:") + CR +
+                                    QStringLiteral("scegliere Lire o Euro prima di confermare"));
+            return false;
+        }
         if (DataVuota(txtAl)) {
             m_servizi.MsgAttenzione(QStringLiteral("La data finale del periodo") + CR +
                                     QStringLiteral("di riferimento non può essere vuota"));
@@ -282,6 +320,7 @@ void EditorScaglioni::Annulla()
     txtDal = righe.isEmpty() ? dataInizioPratica : prossimoInizio();
     txtAl = MascheraDataVuota;
     alBloccato = false;
+    valutaDaScegliere = false;
     for (Fascia &f : fasce)
         f = Fascia();
     fasce[0].minimo = euro ? 0.01 : 1;
@@ -302,6 +341,11 @@ void EditorScaglioni::Modifica()
     txtDal = prima.dal;
     txtAl = prima.al;
     ClicValuta(prima.valuta == QLatin1String("E"));
+    // Nothing tells the currency of its bounds: the user says it.
+    valutaDaScegliere = prima.valuta.isEmpty();
+    if (valutaDaScegliere)
+        m_servizi.MsgAttenzione(QStringLiteral("Gli importi di questo periodo non indicano la loro valuta:") + CR +
+                                QStringLiteral("scegliere Lire o Euro prima di confermare"));
     for (int k = 0; k < 4; ++k) {
         Fascia &f = fasce[size_t(k)];
         if (k > 0) {
@@ -381,10 +425,16 @@ bool EditorScaglioni::Termina()
                 al = r.al;
             }
             const bool inEuro = r.valuta == QLatin1String("E");
+            // A band of no known currency keeps its bounds and its euro
+            // bounds as they were: nothing tells what to convert them by.
+            const bool nota = !r.valuta.isEmpty();
             const double minimo = leggiImporto(r.minimo, r.valuta);
             const double massimo = leggiImporto(r.massimo, r.valuta);
-            const double minimoE = inEuro ? minimo : RoundHalfEven(minimo / 1936.27, 2);
-            const double massimoE = inEuro ? massimo : RoundHalfEven(massimo / 1936.27, 2);
+            const auto tenuto = [](const std::optional<double> &e) { return e ? dao::Variant(*e) : dao::Variant(); };
+            const dao::Variant minimoE =
+                !nota ? tenuto(r.minimoE) : dao::Variant(inEuro ? minimo : RoundHalfEven(minimo / 1936.27, 2));
+            const dao::Variant massimoE =
+                !nota ? tenuto(r.massimoE) : dao::Variant(inEuro ? massimo : RoundHalfEven(massimo / 1936.27, 2));
             const long id = ProssimoID(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
             db.Execute(QStringLiteral(
                            "INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
@@ -392,8 +442,8 @@ bool EditorScaglioni::Termina()
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
                        {dao::Variant(qint64(id)), dao::Variant(m_chiave), dao::Variant(LeggiDataCampo(dal).data),
                         dao::Variant(LeggiDataCampo(al).data), dao::Variant(minimo), dao::Variant(massimo),
-                        dao::Variant(minimoE), dao::Variant(massimoE), dao::Variant(ValoreCurrency(r.tasso)),
-                        dao::Variant(inEuro ? QStringLiteral("E") : QStringLiteral("L")),
+                        minimoE, massimoE, dao::Variant(ValoreCurrency(r.tasso)),
+                        !nota ? dao::Variant() : dao::Variant(inEuro ? QStringLiteral("E") : QStringLiteral("L")),
                         dao::Variant(m_debitore)},
                        true);
         }

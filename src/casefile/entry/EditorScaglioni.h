@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace entry
 {
@@ -38,7 +39,10 @@ struct RigaScaglione {
     QString minimo; // mark, ". ", amount
     QString massimo;
     QString tasso;  // "##0.00"
-    QString valuta; // "E" or "L"
+    QString valuta; // "E" or "L"; empty: a restored band of no known currency
+    // Of a band of no known currency: its euro bounds as stored, kept as
+    // they are (none: it had none).
+    std::optional<double> minimoE{}, massimoE{};
 
     bool operator==(const RigaScaglione &) const = default;
 };
@@ -75,6 +79,9 @@ class EditorScaglioni
     bool euro = true;
     std::array<Fascia, 4> fasce{};
     bool bNuovoPeriodo = true;
+    // A period of no known currency is under edit: the user chooses Lire or
+    // Euro (ClicValuta) before it is accepted.
+    bool valutaDaScegliere = false;
     int intRigaPeriodo = -1;
 
     // The stored bands of the side (dbArchivio), then a new period.
@@ -108,6 +115,8 @@ class EditorScaglioni
   private:
     QString marca(bool inEuro) const { return inEuro ? simboloEuro : QStringLiteral("L"); }
     QString importo(double v, bool inEuro) const;
+    // Of a band's `valuta` ("E", "L", or empty: none known).
+    QString importo(double v, const QString &valuta) const;
     double leggiImporto(const QString &testo, const QString &valuta) const;
     QString prossimoInizio() const;
     int inizioPeriodo(int riga) const;

@@ -1,5 +1,7 @@
 #include "platform/jet/FormatoJet.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +75,19 @@ QString RigheIlleggibili::motivo() const
         return danno + QStringLiteral("se ne leggono %1 righe, ma ne conta %2").arg(totali + inPiu).arg(totali);
     if (illeggibili <= 0 && dichiarate > totali)
         return danno + QStringLiteral("ne conta %1 righe, ma le sue pagine ne hanno %2").arg(dichiarate).arg(totali);
+    // Every row the table counts was read: what is left to say is a page
+    // that may hide rows past its list (its free space does not add up),
+    // or nothing lost at all.
+    if (illeggibili <= 0 && pagine <= 0) {
+        const auto celate = std::count_if(tratti.cbegin(), tratti.cend(), [](const dao::LostRows &l) { return l.rows != 0; });
+        if (celate == 0)
+            return QStringLiteral("la tabella %1 è danneggiata, ma le sue %2 righe si leggono tutte").arg(tabella).arg(totali);
+        return danno + (celate == 1 ? QStringLiteral("una sua pagina può nascondere righe oltre quelle che elenca, e "
+                                                     "queste non si possono leggere")
+                                    : QStringLiteral("%1 sue pagine possono nascondere righe oltre quelle che elencano, "
+                                                     "e queste non si possono leggere")
+                                          .arg(celate));
+    }
     if (illeggibili <= 0)
         return danno + (pagine == 1 ? QStringLiteral("una sua pagina non si può leggere")
                                     : QStringLiteral("%1 sue pagine non si possono leggere").arg(pagine));

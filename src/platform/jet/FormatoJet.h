@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // What both sides of the Jet reading know of a file of the earlier Windows
 // program (Jet 3 and Jet 4 .mdb files) without libmdb: its version, told by
 // its first page and never by its name; its page size; whether its length is
@@ -60,6 +62,15 @@ struct RigheIlleggibili {
     {
         return fuoriMappa > 0 && illeggibile.isEmpty() && illeggibili == 0 && pagine == 0 && fantasma == 0 &&
                inPiu == 0 && contiOltre == 0 && tratti.isEmpty() && dichiarate <= totali;
+    }
+    // Nothing of the table was lost: every row it holds was read (no page,
+    // no place, no count past what it holds, no stretch that may hold rows).
+    // Its line says so and is told after the verdict, never as a loss.
+    bool nullaPerso() const
+    {
+        return illeggibile.isEmpty() && illeggibili <= 0 && pagine == 0 && fantasma == 0 && inPiu == 0 &&
+               contiOltre == 0 && fuoriMappa == 0 && dichiarate <= totali &&
+               std::all_of(tratti.cbegin(), tratti.cend(), [](const dao::LostRows &l) { return l.rows == 0; });
     }
     // Where the lost rows lay among those copied: the row ids of the work
     // copy on either side of each stretch, and how many rows it lost when

@@ -168,11 +168,26 @@ bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
             if (!m_pendenti.empty())
                 continue;
         }
-        if (riga(corrente, inizio, lunghezza))
+        if (riga(corrente, inizio, lunghezza)) {
+            passateOltre(corrente);
             return true;
+        }
     }
     chiudiPagina();
     return false;
+}
+
+void GiroRighe::passateOltre(int corrente)
+{
+    // Rows of the page before the one libmdb gives now that it gave not,
+    // nor will (none is put back to be given): passed over here, and lost
+    // between the rows on either side, never at the page's end.
+    for (int i = 0; i < corrente && size_t(i) < m_attese.size(); ++i)
+        if (m_attese[size_t(i)] && !m_date[size_t(i)] &&
+            std::find(m_pendenti.cbegin(), m_pendenti.cend(), i) == m_pendenti.cend()) {
+            m_date[size_t(i)] = true;
+            ++m_saltate;
+        }
 }
 
 void GiroRighe::chiudiPagina()

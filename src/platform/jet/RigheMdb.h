@@ -88,6 +88,8 @@ class GiroRighe
     // Rows of the page in hand whose place was put back after libmdb had
     // passed them over: given before libmdb's next.
     std::vector<int> m_pendenti;
+    // Counts the rows before `corrente` libmdb passed over (saltate()).
+    void passateOltre(int corrente);
     void chiudiPagina();
     // The page libmdb just read; `corrente`, the row libmdb gives of it.
     void apriPagina(int corrente);

@@ -2,7 +2,7 @@
 #include "startup/avvio/EsitoRecuperoConservato.h"
 
 #include "startup/avvio/ChiaviCondivise.h"
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/PerditePratiche.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"

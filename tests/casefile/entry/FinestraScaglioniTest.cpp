@@ -378,3 +378,63 @@ TEST_F(FinestraScaglioni, AFigurePastedPastTheLimitIsRefusedAsTooLarge)
         EXPECT_EQ(c.box->text(), prima);
     }
 }
+
+// A band a restore brought in without a currency (Valuta empty, as a copy a
+// disk damaged gives it) opens in the window and is committed as it was:
+// its currency is the one its bounds beside its euro bounds tell, else its
+// case's, and one nothing tells keeps its bounds and euro bounds as stored,
+// never converted by the lire per euro. By each road out: OK (Termina).
+TEST_F(FinestraScaglioni, ARestoredBandWithoutCurrencyOpensAndIsKeptAsItWas)
+{
+    struct Caso {
+        const char *nome;
+        const char *minimoE, *massimoE; // SQL
+        const char *euroPratica;        // SQL: the case's Dati.Euro, or no case row
+        const char *valutaVista;        // the grid's currency column
+        const char *valutaScritta;      // stored after OK ("" : Null)
+        double massimoEScritto;
+    };
+    const Caso casi[] = {
+        // Bounds and euro bounds the same figures: euro.
+        {"bounds tell euro", "1", "1000", nullptr, "E", "E", 1000},
+        // Euro bounds the bounds over 1936,27 (1 and 1.000 lire): lire.
+        {"bounds tell lire", "0.0005", "0.5165", nullptr, "L", "L", 0.5165},
+        // No euro bounds: the case's currency.
+        {"case in euro", "Null", "Null", "True", "E", "E", 1000},
+        // Nothing tells: kept as it was.
+        {"nothing tells", "Null", "Null", nullptr, "", "", 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        db->Execute(QStringLiteral("DELETE * FROM Scaglioni"));
+        db->Execute(QStringLiteral("DELETE * FROM Dati"));
+        db->Execute(QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                                   "ImportoMassimo, ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) "
+                                   "VALUES (1, ?, #01/01/2010#, #12/31/2010#, 1, 1000, %1, %2, 6, Null, False);")
+                        .arg(QLatin1String(c.minimoE), QLatin1String(c.massimoE)),
+                    {dao::Variant(kChiave)});
+        if (c.euroPratica)
+            db->Execute(QStringLiteral("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Euro) "
+                                       "VALUES (2000, 12, 1, ?, %1);")
+                            .arg(QLatin1String(c.euroPratica)),
+                        {dao::Variant(kChiave)});
+        apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2012"));
+        ASSERT_EQ(w->grdScaglioni->rowCount(), 1);
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(w->grdScaglioni->item(0, 6) ? w->grdScaglioni->item(0, 6)->text() : QString(),
+                  QLatin1String(c.valutaVista));
+        clic(w->cmdTermina);
+        EXPECT_TRUE(dialoghi.testi.isEmpty()) << dialoghi.testi.join(QLatin1Char('\n')).toStdString();
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT ImportoMinimo, ImportoMassimo, ImportoMassimoE, Valuta "
+                                                   "FROM Scaglioni"),
+                                    dao::RecordsetType::Snapshot);
+        ASSERT_FALSE(rs->eof());
+        EXPECT_DOUBLE_EQ(rs->Fields(0).toDouble(), 1);
+        EXPECT_DOUBLE_EQ(rs->Fields(1).toDouble(), 1000);
+        EXPECT_NEAR(dao::nzDouble(rs->Fields(2)), c.massimoEScritto, 0.005);
+        EXPECT_EQ(dao::nzString(rs->Fields(3)), QLatin1String(c.valutaScritta));
+        rs.reset();
+        w.reset();
+        dialoghi.testi.clear();
+    }
+}

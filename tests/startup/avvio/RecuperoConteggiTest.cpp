@@ -6,7 +6,7 @@
 // is worked out by a plain read of the damaged file.
 
 #include "startup/avvio/ArchivioGuasto.h"
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/PerditePratiche.h"
 
 #include "common/core/UtentiCollegati.h"
 #include "common/dbhelpers/DbHelpers.h"

@@ -4,7 +4,7 @@
 // may have lost bands, unless the table's index of keys names every row
 // lost, which then says whose they were.
 
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/PerditePratiche.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "platform/dao/Database.h"

@@ -1,4 +1,4 @@
-#include "startup/avvio/RigheSenzaPratica.h"
+#include "startup/registro/RigheSenzaPratica.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/DbHelpers.h"

@@ -6,7 +6,7 @@
 // other callers.
 
 #include "platform/dao/FileCheck.h"
-#include "startup/avvio/PerditePratiche.h"
+#include "startup/registro/PerditePratiche.h"
 
 #include <QDate>
 #include <QHash>

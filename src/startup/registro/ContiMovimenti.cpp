@@ -1,4 +1,4 @@
-#include "startup/avvio/ContiMovimenti.h"
+#include "startup/registro/ContiMovimenti.h"
 
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"

@@ -1,5 +1,6 @@
-#include "startup/avvio/PerditePratiche.h"
-#include "startup/avvio/RigheSenzaPratica.h"
+#include "startup/registro/PerditePratiche.h"
+#include "startup/registro/RigheSenzaPratica.h"
+#include "startup/registro/ScaglioniSovrapposti.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
@@ -138,9 +139,40 @@ QString PerditaPratica::fatto() const
             : letti == 0          ? QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere")
             : forse ? QStringLiteral("%1, altri possono essere tra le righe che non si sono potute leggere").arg(recuperati)
                     : QStringLiteral("%1, altri non si sono potuti leggere").arg(recuperati);
-        return QStringLiteral("%1%2 (tabella %3)").arg(persi, eAltrui, tabella);
+        const QString dubbio = dubbioScaglioni();
+        if (dubbio.isEmpty())
+            return QStringLiteral("%1%2 (tabella %3)").arg(persi, eAltrui, tabella);
+        // Named for its bands in doubt alone: what it holds, then the doubt.
+        if (!nelleRighePerse && altrove == 0)
+            return QStringLiteral("%1 (tabella %2)")
+                .arg(sottoAltre.isEmpty() ? dubbio : recuperati + QStringLiteral("; ") + dubbio, tabella);
+        return QStringLiteral("%1%2; %3 (tabella %4)").arg(persi, eAltrui, dubbio, tabella);
     }
     return movimentiPersi() + eAltrui;
+}
+
+QString PerditaPratica::dubbioScaglioni() const
+{
+    const auto numeri = [](const QStringList &chiavi) {
+        QStringList n;
+        for (const QString &k : chiavi)
+            n << NumeroDaChiave(k);
+        return n.size() == 1 ? QStringLiteral("della pratica %1").arg(n.first())
+                             : QStringLiteral("di una delle pratiche %1").arg(n.join(QStringLiteral(", ")));
+    };
+    const QString scaglioni = letti == 1 ? QStringLiteral("ha 1 scaglione") : QStringLiteral("ha %1 scaglioni").arg(letti);
+    if (sovrapposti > 0)
+        return QStringLiteral("%1, %2 dei quali sugli stessi importi nello stesso periodo: uno di essi è forse %3")
+            .arg(scaglioni)
+            .arg(sovrapposti)
+            .arg(forseDi.isEmpty() ? QStringLiteral("di un'altra pratica") : numeri(forseDi));
+    if (scalaRotta)
+        return QStringLiteral("%1, che lasciano scoperta una fascia di importi: uno può essere stato perso o avere la "
+                              "chiave di un'altra pratica")
+            .arg(scaglioni);
+    if (!sottoAltre.isEmpty())
+        return QStringLiteral("uno dei suoi scaglioni può essere tra quelli %1").arg(numeri(sottoAltre));
+    return QString();
 }
 
 QString PerditaPratica::movimentiPersi() const
@@ -603,6 +635,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         if (it->conto && *it->conto == letti.value(it.key()))
             contate.insert(it.key());
     chiDiRigheSenzaPratica(db, casi, contate, proprietarie, esito);
+    // The bands that cannot all be their case's: a key a disk turned into
+    // another case's that the copy holds.
+    scaglioniSovrapposti(db, casi, esito);
     esito.tabelle = QStringList(altre.cbegin(), altre.cend());
     esito.tabelle.sort();
     return esito;

@@ -16,6 +16,7 @@
 #include "tables/ui/TassiUsura.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QLabel>
 
 namespace
@@ -49,6 +50,14 @@ void premiTasto(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     QCoreApplication::processEvents();
 }
 
+// The window's close box, as the desktop sends it.
+void chiudiDalBordo(QWidget &w)
+{
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(&w, &e); // as the desktop delivers it (sendEvent would make it the program's own)
+}
+
 // A road from the box to a command; `lascia`: the road leaves the box (Tab),
 // which is no command.
 struct Strada {
@@ -70,7 +79,7 @@ class LetturaPrimaDelComando : public CaselleDigitate
                 {"a click on Registra", [&w] { QTest::mouseClick(w.cmdMenu_Nuovo[7], Qt::LeftButton); }},
                 {"F9 (the index tables)", [] { premiTasto(Qt::Key_F9); }},
                 {"Esc", [] { premiTasto(Qt::Key_Escape); }},
-                {"the window's close box", [&w] { w.close(); }},
+                {"the window's close box", [&w] { chiudiDalBordo(w); }},
                 {"a click on another step's caption in the summary", [&u, passo] { u.riga(passo == 0 ? 1 : 0); }},
                 {"a click on the movements' tab", [&w] { QTest::mouseClick(w.cmdTab[1], Qt::LeftButton); }},
                 {"Tab", [] { premiTasto(Qt::Key_Tab); }, true}};
@@ -221,7 +230,7 @@ TEST_F(LetturaPrimaDelComando, AnUnfinishedFigureOfTheQuickRevaluationStopsItsCo
         {"a click on Calcola", [](Rivalutazione &f) { QTest::mouseClick(f.cmdMenu_Nuovo[0], Qt::LeftButton); }},
         {"Alt+H (Chiudi)", [](Rivalutazione &) { premiTasto(Qt::Key_H, Qt::AltModifier); }},
         {"a click on Chiudi", [](Rivalutazione &f) { QTest::mouseClick(f.cmdMenu_Nuovo[1], Qt::LeftButton); }},
-        {"the window's close box", [](Rivalutazione &f) { f.close(); }},
+        {"the window's close box", [](Rivalutazione &f) { chiudiDalBordo(f); }},
         {"F9", [](Rivalutazione &) { premiTasto(Qt::Key_F9); }},
     };
     for (const Caso &c : casi) {
@@ -257,7 +266,7 @@ TEST_F(LetturaPrimaDelComando, AnUnfinishedFigureOfATableEntryStopsItsCommands)
         {"Alt+R (Registra)", [](tabelle::AggUsura &) { premiTasto(Qt::Key_R, Qt::AltModifier); }},
         {"a click on Registra", [](tabelle::AggUsura &f) { QTest::mouseClick(f.cmdMenu[0], Qt::LeftButton); }},
         {"Enter", [](tabelle::AggUsura &) { premiTasto(Qt::Key_Return); }},
-        {"the window's close box", [](tabelle::AggUsura &f) { f.close(); }},
+        {"the window's close box", [](tabelle::AggUsura &f) { chiudiDalBordo(f); }},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.strada);

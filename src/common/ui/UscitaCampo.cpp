@@ -215,8 +215,10 @@ bool leggi(QWidget *comando, bool invio)
         InCorso guardia;
         return g->endEditing() && !incompleta;
     }
+    // A box the user has not typed in since the program last wrote it holds
+    // the program's figure: nothing of the user's to read.
     auto *campo = qobject_cast<QLineEdit *>(fuoco);
-    if (!campo || campo->isReadOnly() || !campo->isEnabled() || giaLetta(campo))
+    if (!campo || campo->isReadOnly() || !campo->isEnabled() || !campo->isModified() || giaLetta(campo))
         return true;
     if (comando && comando->property(kScriveNellaCasella).value<QObject *>() == campo)
         return true;
@@ -319,6 +321,11 @@ class LetturaPrimaDeiComandi : public QObject
                 riportaFuoco(lasciata);
                 return rifiuta(e, false);
             }
+            // A control that takes the focus by a click was given it before
+            // the press came here: leaving the box read it (and its check,
+            // refusing, took the focus back and dropped the press).
+            if (static_cast<QWidget *>(o)->focusPolicy() & Qt::ClickFocus)
+                return false;
             // A button of the box's window, or of the main window around it.
             QWidget *fuoco = QApplication::focusWidget();
             if (!fuoco || fuoco->window() != static_cast<QWidget *>(o)->window())
@@ -326,6 +333,10 @@ class LetturaPrimaDeiComandi : public QObject
             return rifiuta(e, leggi(static_cast<QWidget *>(o), false));
         }
         case QEvent::Close: {
+            // The window's close box (a close of the program's own, such as
+            // a dialog ending, follows a command already read).
+            if (!e->spontaneous())
+                return false;
             auto *w = qobject_cast<QWidget *>(o);
             QWidget *fuoco = QApplication::focusWidget();
             if (!w || !fuoco || !(w == fuoco || w->isAncestorOf(fuoco)) || !w->isVisible())

@@ -50,15 +50,19 @@ void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> vali
 // shows it in its form, its window takes it), an unfinished one ("12 3") is
 // said in words and the box goes back to the figure it held. False when the
 // text was refused or unfinished: the command must not act, and the user
-// finds the box as the message says. A box read once is not read again
-// until it changes or the focus moves.
+// finds the box as the message says. A box the user has not typed in since
+// the program last wrote it is not read (its figure is the program's), nor is
+// one read once, until it changes or the focus moves.
 //
 // A filter of the application runs it before every command that leaves the
 // focus where it is: a button's access key and every other shortcut, Enter
-// and the function keys pressed in a box, a press on a push or tool button,
-// the closing of the window that holds the box. A window calls it itself
-// where its own code starts a command without such an event (a click on a
-// caption it watches, Esc, a command called by its index).
+// and the function keys pressed in a box, a press on a push or tool button
+// or on a control marked by ClicComando (before the press moves the focus;
+// where the press moved it already, the box's leaving read it and a command
+// under the press is dropped when its figure was unfinished), the close box
+// of the window that holds the box. A window calls it itself where its own
+// code starts a command without such an event (Esc, a command called by its
+// index).
 bool LeggiCasellaInCorso(QWidget *comando = nullptr);
 
 // A click on `controllo` starts a command though it is no button (a caption

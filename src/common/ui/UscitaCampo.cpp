@@ -228,14 +228,18 @@ bool leggi(QWidget *comando, bool invio)
         accettata = f->valida();
         prosegue = f->clicProsegue();
     }
+    // Refused by its check, which said why and left the box as the user is
+    // to find it (its text selected, to be typed over).
+    if (!accettata)
+        return prosegue;
     const bool incompleta = cifraIncompleta(campo);
     if (incompleta || !invio) {
         InCorso guardia;
         uscitaPropria(campo);
     }
-    if (accettata && !incompleta)
+    if (!incompleta)
         ultimaLettura() = {campo, campo->text()};
-    return (accettata && !incompleta) || prosegue;
+    return !incompleta;
 }
 
 const char *const kComando = "vestroComando";

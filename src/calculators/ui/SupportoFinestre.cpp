@@ -194,6 +194,9 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
 
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo)
 {
+    // A figure still being typed ("12 3") is none: the twin keeps its own.
+    if (NumberValidator::unfinished(daLire ? lire : euro))
+        return;
     if (daLire && campoAttivo != QLatin1String("Euro")) {
         const QString t = TestoEuroDaLire(ValoreNumero(lire));
         if (euro->text() != t)

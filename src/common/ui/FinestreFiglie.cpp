@@ -1,4 +1,5 @@
 #include "common/ui/FinestreFiglie.h"
+#include "common/ui/UscitaCampo.h"
 
 #include "common/ui/Cal.h"
 #include "common/ui/Messaggi.h"
@@ -54,6 +55,8 @@ QToolButton *CreaPulsanteCalendario(QWidget *padre, QLineEdit *campo, const QStr
     b->setText(QStringLiteral("..."));
     b->setToolTip(QStringLiteral("Calendario"));
     b->setFocusPolicy(Qt::NoFocus);
+    // The calendar writes the box's date: what the box holds is not read first.
+    ScriveNellaCasella(b, campo);
     QObject::connect(b, &QToolButton::clicked, campo, [campo] {
         Cal cal(campo->window());
         cal.txt = campo;

@@ -1,5 +1,7 @@
 #include "common/ui/TastiAccesso.h"
 
+#include "common/ui/UscitaCampo.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -177,7 +179,13 @@ class TastiAccessoFiglie : public QObject
         if (e->type() == QEvent::ShortcutOverride)
             return true;
         if (controlli.size() == 1) {
-            usa(controlli.first());
+            // A button pressed acts only once the box being typed is read.
+            QWidget *c = controlli.first();
+            auto *etichetta = qobject_cast<QLabel *>(c);
+            QWidget *premuto = etichetta ? etichetta->buddy() : c;
+            if (qobject_cast<QAbstractButton *>(premuto) && !LeggiCasellaInCorso(premuto))
+                return true;
+            usa(c);
             return true;
         }
         // Shared by two controls: each press moves the focus on to the next.

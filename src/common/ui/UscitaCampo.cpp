@@ -1,13 +1,27 @@
 #include "common/ui/UscitaCampo.h"
 
+#include "platform/grid/NumberValidator.h"
+#include "platform/grid/SpreadGrid.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcutEvent>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <utility>
 
 namespace
 {
@@ -72,6 +86,23 @@ void riportaFuoco(QLineEdit *campo)
     campo->setFocus(Qt::OtherFocusReason);
 }
 
+// The box a command last read, with the text it took: its leaving by the
+// move that follows the command is not checked a second time.
+struct Lettura {
+    QPointer<QLineEdit> casella;
+    QString testo;
+};
+Lettura &ultimaLettura()
+{
+    static Lettura l;
+    return l;
+}
+bool giaLetta(const QLineEdit *campo)
+{
+    const Lettura &l = ultimaLettura();
+    return l.casella && l.casella == campo && l.testo == campo->text();
+}
+
 class FiltroUscita : public QObject
 {
   public:
@@ -87,7 +118,7 @@ class FiltroUscita : public QObject
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(e)->reason();
         QWidget *nuovo = QApplication::focusWidget();
         if (!mossaDellUtente(motivo) || !nuovo || nuovo == m_campo || !m_campo->isVisible() ||
-            finestraDi(nuovo) != finestraDi(m_campo) || (m_esente && m_esente(nuovo, motivo)))
+            finestraDi(nuovo) != finestraDi(m_campo) || (m_esente && m_esente(nuovo, motivo)) || giaLetta(m_campo))
             return false;
         QPointer<QWidget> verso = nuovo;
         bool ok;
@@ -110,6 +141,15 @@ class FiltroUscita : public QObject
         return false;
     }
 
+    // The check as a command reads the box: `comando` exempt goes unchecked.
+    bool esente(QWidget *comando) const
+    {
+        return comando && m_esente && m_esente(comando, Qt::ShortcutFocusReason);
+    }
+    bool valida() const { return m_valida(); }
+    // A refusal lets the click of the window's other buttons go on.
+    bool clicProsegue() const { return m_clic == ClicRifiutato::Prosegue; }
+
   private:
     QLineEdit *m_campo;
     std::function<bool()> m_valida;
@@ -117,7 +157,280 @@ class FiltroUscita : public QObject
     ClicRifiutato m_clic;
 };
 
+FiltroUscita *filtroDi(const QLineEdit *campo)
+{
+    for (QObject *c : campo->children())
+        if (auto *f = dynamic_cast<FiltroUscita *>(c))
+            return f;
+    return nullptr;
+}
+
+// The grid whose cell `w` edits, when it is editing.
+SpreadGrid *grigliaInModifica(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto *g = qobject_cast<SpreadGrid *>(w))
+            return g->isEditing() ? g : nullptr;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// A number box whose text holds no figure yet ("12 3", a lone comma).
+bool cifraIncompleta(const QLineEdit *campo)
+{
+    return dynamic_cast<const NumberValidator *>(campo->validator()) && !campo->hasAcceptableInput();
+}
+
+// The box's own leaving, the focus where it is: its validator puts an
+// unfinished figure back and says so, the box shows a whole one in its form
+// and tells its window it was left; Qt notes it done, so that the move that
+// follows does not end it a second time. Given to the box alone: its
+// watchers of the focus see no move, for there is none.
+void uscitaPropria(QLineEdit *campo)
+{
+    QFocusEvent fuori(QEvent::FocusOut, Qt::OtherFocusReason);
+    static_cast<QObject *>(campo)->event(&fuori);
+    QFocusEvent dentro(QEvent::FocusIn, Qt::OtherFocusReason);
+    static_cast<QObject *>(campo)->event(&dentro);
+}
+
+const char *const kScriveNellaCasella = "vestroScriveNellaCasella";
+
+// `invio`: Enter pressed in the box, whose own handling of the key ends its
+// editing once it is let through.
+bool leggi(QWidget *comando, bool invio)
+{
+    if (inCorso)
+        return true; // a check under way: what it does is none of the user's
+    QWidget *fuoco = QApplication::focusWidget();
+    if (!fuoco || !fuoco->isVisible() || (comando && (comando == fuoco || fuoco->isAncestorOf(comando))))
+        return true;
+    if (SpreadGrid *g = grigliaInModifica(fuoco)) {
+        if (comando && g->isAncestorOf(comando))
+            return true; // a control of the grid: the grid's own rules
+        auto *editor = qobject_cast<QLineEdit *>(fuoco);
+        const bool incompleta = editor && cifraIncompleta(editor);
+        InCorso guardia;
+        return g->endEditing() && !incompleta;
+    }
+    // A box the user has not typed in since the program last wrote it holds
+    // the program's figure: nothing of the user's to read.
+    auto *campo = qobject_cast<QLineEdit *>(fuoco);
+    if (!campo || campo->isReadOnly() || !campo->isEnabled() || !campo->isModified() || giaLetta(campo))
+        return true;
+    if (comando && comando->property(kScriveNellaCasella).value<QObject *>() == campo)
+        return true;
+    bool accettata = true, prosegue = false;
+    if (FiltroUscita *f = filtroDi(campo); f && !f->esente(comando)) {
+        InCorso guardia;
+        accettata = f->valida();
+        prosegue = f->clicProsegue();
+    }
+    // Refused by its check, which said why and left the box as the user is
+    // to find it (its text selected, to be typed over).
+    if (!accettata)
+        return prosegue;
+    const bool incompleta = cifraIncompleta(campo);
+    if (incompleta || !invio) {
+        InCorso guardia;
+        uscitaPropria(campo);
+    }
+    if (!incompleta)
+        ultimaLettura() = {campo, campo->text()};
+    return !incompleta;
+}
+
+const char *const kComando = "vestroComando";
+
+// A push or tool button, or a control its window marked (ClicComando):
+// pressing it is a command. Options (radio buttons, check boxes), boxes and
+// lists are moves, read as the focus leaves the box.
+bool comandoPremuto(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    return w && w->isEnabled() &&
+           (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) || w->property(kComando).toBool());
+}
+
+// The widget a press on `finestra` (a window of the system) lands on.
+QWidget *premutoIn(QWindow *finestra, const QPointF &dove)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == finestra && w->isVisible()) {
+            QWidget *c = w->childAt(dove.toPoint());
+            return c ? c : w;
+        }
+    return nullptr;
+}
+
+// The commands that leave the focus in the box, each read before it acts.
+class LetturaPrimaDeiComandi : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            // The focus moved: what a command read before is read again.
+            if (o != ultimaLettura().casella.data() && o->isWidgetType())
+                ultimaLettura() = {};
+            return false;
+        case QEvent::FocusOut:
+            uscitaColClic(o, static_cast<QFocusEvent *>(e)->reason());
+            return false;
+        case QEvent::Shortcut: {
+            // A label's or a frame's letter moves the focus: the leaving reads the box.
+            const auto *s = static_cast<QShortcutEvent *>(e);
+            if (s->isAmbiguous() || qobject_cast<QLabel *>(o) || qobject_cast<QGroupBox *>(o))
+                return false;
+            return rifiuta(e, leggi(qobject_cast<QWidget *>(o), false));
+        }
+        case QEvent::KeyPress:
+            return tasto(o, static_cast<QKeyEvent *>(e));
+        case QEvent::KeyRelease: {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (m_tastoTrattenuto == 0 || k->key() != m_tastoTrattenuto || k->isAutoRepeat())
+                return false;
+            m_tastoTrattenuto = 0;
+            k->accept();
+            return true; // the release of a function key whose press was refused
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *m = static_cast<QMouseEvent *>(e);
+            if (m->button() != Qt::LeftButton)
+                return false;
+            // A press comes to the window first: read the box before the
+            // press gives the focus to what it lands on (a button, or the
+            // scroll area around a caption), which would leave the box with
+            // the command already under way.
+            if (auto *finestra = qobject_cast<QWindow *>(o)) {
+                QWidget *premuto = premutoIn(finestra, m->position());
+                QWidget *fuoco = QApplication::focusWidget();
+                if (!premuto || !comandoPremuto(premuto) || !fuoco || fuoco->window() != premuto->window())
+                    return false;
+                return rifiuta(e, leggi(premuto, false));
+            }
+            if (!comandoPremuto(o)) {
+                m_clicRifiutato = nullptr;
+                return false;
+            }
+            if (QPointer<QLineEdit> lasciata = std::exchange(m_clicRifiutato, nullptr)) {
+                // The press already took the focus from a box whose figure
+                // was unfinished: the command does not act, and the user is
+                // back in the box, as the message says.
+                riportaFuoco(lasciata);
+                return rifiuta(e, false);
+            }
+            // A control that takes the focus by a click was given it before
+            // the press came here: leaving the box read it (and its check,
+            // refusing, took the focus back and dropped the press).
+            if (static_cast<QWidget *>(o)->focusPolicy() & Qt::ClickFocus)
+                return false;
+            // A button of the box's window, or of the main window around it.
+            QWidget *fuoco = QApplication::focusWidget();
+            if (!fuoco || fuoco->window() != static_cast<QWidget *>(o)->window())
+                return false;
+            return rifiuta(e, leggi(static_cast<QWidget *>(o), false));
+        }
+        case QEvent::Close: {
+            // The window's close box (a close of the program's own, such as
+            // a dialog ending, follows a command already read).
+            if (!e->spontaneous())
+                return false;
+            auto *w = qobject_cast<QWidget *>(o);
+            QWidget *fuoco = QApplication::focusWidget();
+            if (!w || !fuoco || !(w == fuoco || w->isAncestorOf(fuoco)) || !w->isVisible())
+                return false;
+            if (leggi(nullptr, false))
+                return false;
+            e->ignore();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+  private:
+    static bool rifiuta(QEvent *e, bool letta)
+    {
+        if (letta)
+            return false;
+        e->accept(); // taken here: nothing else acts on it
+        return true;
+    }
+
+    bool tasto(QObject *o, QKeyEvent *k)
+    {
+        // The key reaches the box first, then each of its parents.
+        if (o != QApplication::focusWidget() || !qobject_cast<QLineEdit *>(o) ||
+            grigliaInModifica(static_cast<QWidget *>(o)) || k->isAutoRepeat())
+            return false;
+        const bool invio = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool funzione = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
+        if (!invio && !funzione)
+            return false;
+        if (leggi(nullptr, invio))
+            return false;
+        if (funzione)
+            m_tastoTrattenuto = k->key();
+        k->accept();
+        return true;
+    }
+
+    // A press gives the focus to what it lands on before it is delivered
+    // (the button, or a scroll area around a caption): the box is left
+    // then, and its figure, unfinished, read as the leaving reads it, the
+    // press that follows refused if it lands on a command.
+    void uscitaColClic(QObject *o, Qt::FocusReason motivo)
+    {
+        auto *campo = qobject_cast<QLineEdit *>(o);
+        if (!campo || motivo != Qt::MouseFocusReason || inCorso || !campo->isVisible() ||
+            grigliaInModifica(campo) || !cifraIncompleta(campo))
+            return;
+        {
+            InCorso guardia;
+            uscitaPropria(campo);
+        }
+        // Said once: the box's own check does not run on the figure put back.
+        ultimaLettura() = {campo, campo->text()};
+        m_clicRifiutato = campo;
+        QTimer::singleShot(0, this, [this] { m_clicRifiutato = nullptr; });
+    }
+
+    int m_tastoTrattenuto = 0;
+    QPointer<QLineEdit> m_clicRifiutato; // the box a press left unfinished
+};
+
+void installa()
+{
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->installEventFilter(new LetturaPrimaDeiComandi(app));
+}
+// From the program's start, in every program with windows.
+Q_COREAPP_STARTUP_FUNCTION(installa)
+
 } // namespace
+
+bool LeggiCasellaInCorso(QWidget *comando)
+{
+    return leggi(comando, false);
+}
+
+void ClicComando(QWidget *controllo)
+{
+    controllo->setProperty(kComando, true);
+}
+
+void ScriveNellaCasella(QAbstractButton *pulsante, QLineEdit *campo)
+{
+    pulsante->setProperty(kScriveNellaCasella, QVariant::fromValue<QObject *>(campo));
+}
 
 void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida, std::function<bool(QWidget *)> esente,
                         ClicRifiutato clic)

@@ -39,3 +39,36 @@ void ControllaAllUscita(QLineEdit *campo, std::function<bool()> valida, const QL
 // click on it or its mnemonic chooses it and goes unchecked; Tab and
 // Shift+Tab only pass over it, and the field is checked as on any other move.
 void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> valida, QAbstractButton *opzione);
+
+// Before a command acts, the box or grid cell being typed is read as leaving
+// it reads it, one rule for every window: a command may be pressed while the
+// focus stays in the box (an access key, Enter, a function key, a shortcut,
+// a click on a control that takes no focus, the window closed), and it must
+// never act on what the box last held while the user typed something else.
+// The box's check (ControllaAllUscita, unless `comando` is exempt from it)
+// runs, and so does the box's own leaving: a whole figure is taken (the box
+// shows it in its form, its window takes it), an unfinished one ("12 3") is
+// said in words and the box goes back to the figure it held. False when the
+// text was refused or unfinished: the command must not act, and the user
+// finds the box as the message says. A box the user has not typed in since
+// the program last wrote it is not read (its figure is the program's), nor is
+// one read once, until it changes or the focus moves.
+//
+// A filter of the application runs it before every command that leaves the
+// focus where it is: a button's access key and every other shortcut, Enter
+// and the function keys pressed in a box, a press on a push or tool button
+// or on a control marked by ClicComando (before the press moves the focus;
+// where the press moved it already, the box's leaving read it and a command
+// under the press is dropped when its figure was unfinished), the close box
+// of the window that holds the box. A window calls it itself where its own
+// code starts a command without such an event (Esc, a command called by its
+// index).
+bool LeggiCasellaInCorso(QWidget *comando = nullptr);
+
+// A click on `controllo` starts a command though it is no button (a caption
+// that takes the user to its step): the box being typed is read first.
+void ClicComando(QWidget *controllo);
+
+// `pulsante` writes the date of `campo` itself (a calendar): pressing it is
+// no command on what the box holds, which is not read first.
+void ScriveNellaCasella(QAbstractButton *pulsante, QLineEdit *campo);

@@ -71,12 +71,17 @@ class Custode : public QObject
             }
             if (m_aperti == 0 || w->window() == m_casella->window()) {
                 // The focus goes elsewhere once the message is over: the box
-                // is left now, as it would have been when the message opened.
+                // is left now. Moved within its window (the program putting
+                // the cursor in another box) the box is really left, and reads
+                // what it holds as any leaving does; only another window
+                // taking the focus leaves its text for the return.
                 const QPointer<QWidget> lasciata = m_casella.data();
+                const Qt::FocusReason motivo =
+                    w->window() == lasciata->window() ? Qt::OtherFocusReason : Qt::ActiveWindowFocusReason;
                 termina();
                 if (m_dentro == lasciata)
                     m_dentro = nullptr;
-                QFocusEvent uscita(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QFocusEvent uscita(QEvent::FocusOut, motivo);
                 if (lasciata)
                     QCoreApplication::sendEvent(lasciata, &uscita);
             }

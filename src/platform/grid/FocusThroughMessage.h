@@ -11,9 +11,11 @@
 // This is the one place that tells those moves from the user's own: every
 // box and cell editor keeps its own rules for a real leaving and a real
 // entry (Tab, Shift+Tab, a click), which see neither move. Should the focus
-// go elsewhere once the message is over (the program moving it, another
-// window taking it), the box then gets the leaving it was spared, as it
-// would have had it when the message opened.
+// go elsewhere once the message is over, the box then gets the leaving it
+// was spared: the program moving the cursor within the window leaves the box
+// as the user's own move would (its figure read, an unfinished one put back
+// and said), another window taking the focus leaves it as the window losing
+// the focus does (what is typed stays for the return).
 //
 // Only a message that tells and waits for OK is such a pause: a question's
 // answer may act on the window (close it, save it), which reads what its

@@ -53,6 +53,12 @@ double NumberValidator::keptValueOf(const QLineEdit *box)
     return std::round(v * scala) / scala; // halves away from zero
 }
 
+bool NumberValidator::unfinished(const QLineEdit *box)
+{
+    const auto *v = dynamic_cast<const NumberValidator *>(box->validator());
+    return v && typednumber::unfinished(box->text(), v->limits());
+}
+
 QString NumberValidator::figureText(const QLineEdit *box)
 {
     const auto *v = dynamic_cast<const NumberValidator *>(box->validator());

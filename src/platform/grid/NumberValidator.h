@@ -56,6 +56,10 @@ class NumberValidator : public QValidator
     // The figure the box keeps of it: a box that rounds typed decimals off
     // (lire) keeps whole lire, halves away from zero ("12,5" is 13).
     static double keptValueOf(const QLineEdit *box);
+    // The box holds a text still on its way to a figure ("12 3", "1.234.5",
+    // a lone comma): no figure to write anywhere yet, not even 0. Leaving the
+    // box (or a command reading it first) puts back the figure it held.
+    static bool unfinished(const QLineEdit *box);
     // The box's figure in its own form ("3,500" for "3.5" in a rate box);
     // the text as it stands when it holds no figure.
     static QString figureText(const QLineEdit *box);

@@ -9,6 +9,7 @@
 #include "common/ui/Tasti.h"
 #include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
+#include "platform/grid/NumberValidator.h"
 #include "startup/costanti/Costanti.h"
 
 #include <QApplication>
@@ -559,7 +560,8 @@ void AggTasso_Rend::Carica()
 
 void AggTasso_Rend::RicalcolaNetto(bool daLordo)
 {
-    if (m_caricamento)
+    // A figure still being typed ("12 3") is none: the net stays as it was.
+    if (m_caricamento || NumberValidator::unfinished(daLordo ? txtLordo : txtImposta))
         return;
     double lordo = 0, imposta = 0;
     ValoreCampo(txtLordo, &lordo);

@@ -1,4 +1,5 @@
 #include "platform/grid/FocusThroughMessage.h"
+#include "platform/grid/NumberValidator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -156,5 +157,62 @@ TEST(FocusThroughMessage, TheBoxIsAsItWasUnlessTheFocusGoesElsewhere)
             EXPECT_EQ(QApplication::focusWidget(), t.b);
             EXPECT_EQ(t.b->selectedText(), QStringLiteral("7"));
         }
+    }
+}
+
+// An amount box holding 7,00 with "12 3" typed over it when a message that
+// tells takes the focus. The program sending the cursor elsewhere in the
+// window afterwards leaves the box as the user's own move would: the figure
+// is unfinished, said so, and the box is back to 7,00. Another program
+// taking the focus instead leaves "12 3" as it was, unsaid, for the return
+// to the box.
+TEST(FocusThroughMessage, AnUnfinishedFigureIsReadWhenTheProgramMovesTheFocusAfterTheMessage)
+{
+    struct Caso {
+        const char *nome;
+        bool altraFinestra;
+        const char *testo;
+        bool detto;
+    };
+    const Caso casi[] = {{"the program moves the focus to another box", false, "7,00", true},
+                         {"another program takes the focus", true, "12 3", false}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget w;
+        auto *l = new QVBoxLayout(&w);
+        auto *a = new QLineEdit(&w);
+        auto *b = new QLineEdit(&w);
+        l->addWidget(a);
+        l->addWidget(b);
+        QStringList detti;
+        NumberValidator::install(a, NumberLimits{0, 999999999999.0, 2},
+                                 [&detti](const QString &m) { detti << m; }, NumberValidator::ShowFigureOnLeave);
+        a->setText(QStringLiteral("7,00"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        (void)QTest::qWaitForWindowActive(&w);
+        a->setFocus(Qt::TabFocusReason);
+        a->selectAll();
+        QTest::keyClicks(a, QStringLiteral("12 3"));
+        QApplication::processEvents();
+        {
+            FocusThroughMessage pausa;
+            QMessageBox m(QMessageBox::Warning, QStringLiteral("Vestro"), QStringLiteral("Attenzione"),
+                          QMessageBox::Ok);
+            QTimer::singleShot(0, &m, [&m] { QTest::keyClick(m.button(QMessageBox::Ok), Qt::Key_Return); });
+            m.exec();
+        }
+        if (c.altraFinestra)
+            QApplication::setActiveWindow(nullptr);
+        else
+            b->setFocus(Qt::OtherFocusReason);
+        // The window given back by the desktop.
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.testo));
+        const QStringList attesi{QStringLiteral(
+            "Il numero \"12 3\" è incompleto: il punto e lo spazio separano le migliaia solo fra gruppi di tre "
+            "cifre, come in 1.234.567,89. La casella torna a 7,00.")};
+        EXPECT_EQ(detti, c.detto ? attesi : QStringList());
     }
 }

@@ -18,6 +18,7 @@
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
 #include "common/ui/Messaggi.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/grid/SpreadGrid.h"
@@ -35,6 +36,10 @@ using namespace entry;
 
 void DatiPratica::Premi(int indice)
 {
+    // Whichever way the command came (Esc, Enter, a call by its index), it
+    // acts on what the box being typed holds read whole, or not at all.
+    if (!LeggiCasellaInCorso())
+        return;
     // A step may meet missing reference data (a Euribor fixing before the
     // first one, a band that does not fit): the user reads why and the
     // window stays, showing the step where the entry stopped.

@@ -64,12 +64,15 @@ double leggiImporto(const QLineEdit *e)
     return NumberValidator::valueOf(e);
 }
 
+// The box being left (or read by a command while the focus stays in it).
+const QLineEdit *casellaLasciata = nullptr;
+
 // A box shows the state's number in its format, except while the user is
 // typing the number the state keeps (with the box's `decimali`): the typed
 // text then stays as it is.
 void mostraNumero(QLineEdit *e, double valore, const QString &testo, int decimali = 4)
 {
-    if (e->hasFocus() && RoundHalfAwayFromZero(leggiImporto(e), decimali) == valore)
+    if (e->hasFocus() && e != casellaLasciata && RoundHalfAwayFromZero(leggiImporto(e), decimali) == valore)
         return;
     if (e->text() != testo)
         e->setText(testo);
@@ -137,8 +140,11 @@ QWidget *DatiPratica::costruisciSchedaInserimento()
         // the window and never scrolls sideways, which would hide the step
         // numbers of the left column on a small screen.
         lblValore[size_t(k)]->setWordWrap(true);
-        for (QLabel *lab : {lblPannello[size_t(k)], lblValore[size_t(k)]})
+        // A click on a row is a command: to its step.
+        for (QLabel *lab : {lblPannello[size_t(k)], lblValore[size_t(k)]}) {
             lab->installEventFilter(this);
+            ClicComando(lab);
+        }
         const int colonna = k < 15 ? 0 : 2;
         const int riga = k < 15 ? k : k - 15;
         g->addWidget(lblPannello[size_t(k)], riga, colonna);
@@ -234,7 +240,9 @@ QWidget *DatiPratica::costruisciPannello(int k)
         invio(e);
         CifraProposta::Applica(e);
         connect(e, &QLineEdit::textChanged, this, [this, e, casella, debitore] {
-            if (m_aggiornamento)
+            // A figure still being typed ("12 3") is none: the case keeps the
+            // one it had until the box is left or read by a command.
+            if (m_aggiornamento || NumberValidator::unfinished(e))
                 return;
             EseguiAzione([&] { m_guida->ScriviImporto(casella, debitore, leggiImporto(e)); });
             aggiornaVista();
@@ -245,7 +253,11 @@ QWidget *DatiPratica::costruisciPannello(int k)
             // The amount kept is rounded to whole lire: the box says so once, as it leaves.
             const QString avviso =
                 importo && m_guida->c.optValuta == 0 ? AvvisoLireArrotondate(leggiImporto(e)) : QString();
+            // Left, the box shows its figure in its form, though a command
+            // that read it left the focus in it.
+            casellaLasciata = e;
             aggiornaVista();
+            casellaLasciata = nullptr;
             if (!avviso.isEmpty())
                 MsgInformazione(avviso);
         });
@@ -694,6 +706,7 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::MouseButtonPress) {
         for (int k = 0; k < NUMERO_RIGHE; ++k)
             if (o == lblPannello[size_t(k)] || o == lblValore[size_t(k)]) {
+                // The box being typed was read before the click (ClicComando).
                 // The step left is taken first and may meet missing data.
                 EseguiAzione([&] { m_guida->Salta(k); });
                 aggiornaVista();
@@ -704,11 +717,9 @@ bool DatiPratica::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress && m_scheda == 0) {
         const int tasto = static_cast<QKeyEvent *>(e)->key();
         if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && o != grdInserimenti) {
-            // Enter in the guided entry moves on as "Avanti" does, after the
-            // check a date box makes when it is left.
-            if ((o == txtDataInizio || o == txtDataFine || o == txtFineCapitalizzazione) &&
-                !uscitaData(static_cast<QLineEdit *>(o)))
-                return true;
+            // Enter in the guided entry moves on as "Avanti" does, once the
+            // box is read as leaving it reads it (LeggiCasellaInCorso, before
+            // the key got here: a date refused or a figure unfinished stops it).
             // A box ends its editing through its own handling of the key,
             // which notes it done: a notice that takes the focus then (the
             // lire rounded) does not end it a second time.

@@ -545,7 +545,7 @@ namespace
 {
 
 constexpr int kCorseDefinizioni = 40;
-constexpr quint32 kSemeDefinizioni = 5521;
+constexpr quint32 kSemeDefinizioni = 14;
 
 // Where a table's block keeps its counts of columns: the most numbers a row
 // may use (deleted columns too), the variable columns, all the columns.
@@ -555,15 +555,65 @@ int postoDelConto(const CopiaJet &c, int conto)
     return (c.f.jet3 ? 21 : 41) + 2 * conto;
 }
 
-// One bit of a count of `tabella`'s columns, or of any bit of a column's
-// flags: what it was, in words; empty when nothing was damaged.
+// One bit of a column's entry that puts one of its places right past the
+// table's last (its bit in the mask of nulls past the last column's, its
+// number past the last variable one's, its place where the fixed bytes
+// end), where one bit of it can: the place a column added after the rows
+// would take, which only the rows tell from a damaged one.
+QString oltreLUltimo(CopiaJet &c, const CopiaJet &sana, const QString &tabella, QRandomGenerator &caso)
+{
+    const auto campi = DefinizioneTabella(tabella).fields;
+    int colonne = 0, variabili = 0, fissi = 0;
+    for (const dao::FieldDef &f : campi) {
+        const qint64 voce = sana.voce(tabella, f.name);
+        ++colonne;
+        if ((quint8(sana.byte[voce + c.f.opzioni]) & 0x01) == 0)
+            ++variabili;
+        else
+            fissi = std::max(fissi, sana.leggi16(voce + c.f.fisso) + sana.leggi16(voce + c.f.lunghezza));
+    }
+    struct Mossa {
+        QString campo, parte;
+        qint64 dove;
+        int bit;
+    };
+    QList<Mossa> mosse;
+    for (const dao::FieldDef &f : campi) {
+        const qint64 voce = sana.voce(tabella, f.name);
+        const bool variabile = (quint8(sana.byte[voce + c.f.opzioni]) & 0x01) == 0;
+        const struct {
+            const char *parte;
+            int dove, ultimo;
+        } parti[] = {
+            {"bit dei nulli", c.f.numero, colonne},
+            {"numero variabile", c.f.variabile, variabile ? variabili : -1},
+            {"posto fisso", c.f.fisso, variabile ? -1 : fissi},
+        };
+        for (const auto &[parte, dove, ultimo] : parti)
+            for (int bit = 0; bit < 16 && ultimo >= 0; ++bit)
+                if ((sana.leggi16(voce + dove) ^ (1 << bit)) == ultimo)
+                    mosse << Mossa{f.name, QLatin1String(parte), voce + dove, bit};
+    }
+    if (mosse.isEmpty())
+        return QString();
+    const Mossa &m = mosse[caso.bounded(int(mosse.size()))];
+    c.scrivi16(m.dove, c.leggi16(m.dove) ^ (1 << m.bit));
+    return QStringLiteral("%1 di %2.%3 bit %4, oltre l'ultimo").arg(m.parte, tabella, m.campo).arg(m.bit);
+}
+
+// One bit of a count of `tabella`'s columns, of any bit of a column's
+// flags, or of a place that puts it past the last (oltreLUltimo): what it
+// was, in words; empty when nothing was damaged.
 QString dannoDelBlocco(CopiaJet &c, const CopiaJet &sana, QRandomGenerator &caso)
 {
     const QString tabella = QLatin1String(kDefinizioni[caso.bounded(int(std::size(kDefinizioni)))]);
     const qint64 pagina = sana.definizione(tabella);
     if (pagina < 0)
         return QString();
-    if (caso.bounded(2) == 0) {
+    const int genere = int(caso.bounded(4));
+    if (genere >= 2)
+        return oltreLUltimo(c, sana, tabella, caso);
+    if (genere == 0) {
         const int conto = int(caso.bounded(int(std::size(kConti))));
         const int bit = int(caso.bounded(6));
         const qint64 dove = pagina * c.f.dimensione + postoDelConto(c, conto);
@@ -629,7 +679,7 @@ TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
         for (int k = 0; k < quanti; ++k) {
             if (k >= definizioni)
                 danni << danneggia(c, s, BitNulli + 1 + int(caso.bounded(int(kDanni) - BitNulli - 1)), caso);
-            else if (caso.bounded(3) == 0)
+            else if (caso.bounded(2) == 0)
                 danni << dannoDelBlocco(c, intatta, caso);
             else
                 danni << danneggia(c, s, int(caso.bounded(BitNulli + 1)), caso);

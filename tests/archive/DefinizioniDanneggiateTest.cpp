@@ -194,13 +194,16 @@ TEST_F(DefinizioniDanneggiate, UnNumeroDellaMascheraOltreLUltimoNonSvuotaLaColon
     });
 }
 
-// One bit of a fixed column's place (Dati.IndiciDaUtilizzare, 70 read 71):
-// the other columns tell its place, and every case reads whole.
+// One bit of a fixed column's place that puts it on a Yes/No's byte
+// (Dati.IndiciDaUtilizzare, 70 read 71), or a Yes/No's on the byte of the
+// column before it (Dati.MaggiorDanno, 67 read 66): the other columns tell
+// the place, and every case reads whole.
 TEST_F(DefinizioniDanneggiate, UnPostoFissoSpostatoNonRifiutaLaCopia)
 {
     giudica({
         {"Dati.IndiciDaUtilizzare 70 read 71", voce("Dati", "IndiciDaUtilizzare", Parte::PostoFisso, 0), "Dati",
          "IndiciDaUtilizzare"},
+        {"Dati.MaggiorDanno 67 read 66", voce("Dati", "MaggiorDanno", Parte::PostoFisso, 0)},
     });
 }
 

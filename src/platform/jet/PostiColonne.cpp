@@ -219,10 +219,15 @@ TipoDanneggiato danno(const QString &tabella, const MdbColumn *c, bool letta)
 // round, each column that breaks the order and that one place both its
 // neighbours agree with is moved there, unless a neighbour moves in the
 // same round (two moved columns side by side say nothing of each other).
+// A column `cede` tells (a Yes/No, whose place holds none of its values)
+// gives way to a neighbour that moves in the same round and does not: the
+// neighbour moves alone.
 // Returns the columns moved; `v` gets their places.
 template<typename Rotto, typename Posti, typename Conferma>
-std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma)
+std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma,
+                                   const std::vector<bool> &cede = {})
 {
+    const auto cedeLa = [&cede](size_t i) { return i < cede.size() && cede[i]; };
     std::vector<size_t> spostati;
     for (size_t giro = 0; giro < v.size(); ++giro) {
         std::vector<std::pair<size_t, int>> mosse;
@@ -240,6 +245,15 @@ std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti
             if (posto && !ambiguo)
                 mosse.emplace_back(i, *posto);
         }
+        std::vector<std::pair<size_t, int>> tenute;
+        for (size_t k = 0; k < mosse.size(); ++k) {
+            const bool accanto = (k > 0 && mosse[k - 1].first + 1 == mosse[k].first && !cedeLa(mosse[k - 1].first)) ||
+                                 (k + 1 < mosse.size() && mosse[k].first + 1 == mosse[k + 1].first &&
+                                  !cedeLa(mosse[k + 1].first));
+            if (!(cedeLa(mosse[k].first) && accanto))
+                tenute.push_back(mosse[k]);
+        }
+        mosse = tenute;
         std::vector<std::pair<size_t, int>> sole;
         for (size_t k = 0; k < mosse.size(); ++k)
             if ((k == 0 || mosse[k - 1].first + 1 != mosse[k].first) &&
@@ -406,10 +420,10 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     std::vector<int> posti;
     std::vector<QList<int>> w;
     // A Yes/No is read by its bit: its place holds none of its values (the
-    // engine may give it a byte, or none), so a neighbour's bytes over it
-    // break nothing of it. Its place is broken only out of the order or past
-    // the rows; otherwise a neighbour one bit moved onto it would move it in
-    // the same round, and neither would be put back.
+    // engine may give it a byte, or none). A neighbour one bit moved onto it
+    // makes it look moved as well, and as its length may be 0 or 1 a place
+    // for it is always found: it gives way (rimettiAlPosto), and the
+    // neighbour is put back alone.
     std::vector<bool> soloBit;
     for (guint i = 0; i < t->num_cols; ++i) {
         const MdbColumn *c = colonna(t, i);
@@ -435,9 +449,6 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
         return dopoLeRighe(p, forma);
     };
     const auto rotto = [&](const std::vector<int> &v, size_t k) {
-        if (soloBit[k])
-            return v[k] < 0 || (k > 0 && v[k] < v[k - 1]) || (k + 1 < v.size() && v[k + 1] < v[k]) ||
-                   (v[k] > fine && !aggiunta(v, k));
         return v[k] < 0 || (k > 0 && v[k] - v[k - 1] < w[k - 1].first()) ||
                (k + 1 < v.size() && v[k + 1] - v[k] < w[k].first()) ||
                (v[k] + w[k].first() > fine && !aggiunta(v, k));
@@ -454,7 +465,7 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     const auto conferma = [&](const std::vector<int> &v, size_t k, int p) {
         return w[k].contains((k + 1 < v.size() ? v[k + 1] : fine) - p);
     };
-    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma)) {
+    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma, soloBit)) {
         MdbColumn *c = colonna(t, indici[k]);
         c->fixed_offset = posti[k];
         trovati << danno(tabella, c, true);

@@ -14,6 +14,7 @@
 
 #include "GiudiceRipristino.h"
 
+#include <algorithm>
 #include <functional>
 
 using fixture::CopiaJet;
@@ -104,7 +105,23 @@ struct Caso {
     // message names on a line of its own; none for a damage of the pages.
     const char *tabella = nullptr;
     const char *campo = nullptr;
+    // Or what a line of it says of the table (with `tabella`).
+    const char *detto = nullptr;
 };
+
+// One bit of one of a table's counts of its columns, in its block: 0 the
+// most numbers a row may use, 1 the variable columns, 2 all of them.
+Danno conto(const char *tabella, int quale, int bit)
+{
+    return [=](CopiaJet &c) {
+        const qint64 pagina = c.definizione(QLatin1String(tabella));
+        if (pagina < 0)
+            return false;
+        const qint64 dove = pagina * c.f.dimensione + (c.f.jet3 ? 21 : 41) + 2 * quale;
+        c.scrivi16(dove, c.leggi16(dove) ^ (1 << bit));
+        return true;
+    };
+}
 
 class DefinizioniDanneggiate : public fixture::CopieDanneggiate
 {
@@ -168,10 +185,18 @@ class DefinizioniDanneggiate : public fixture::CopieDanneggiate
                     const fixture::Giudizio g = fixture::Giudica(*dbArchivio, diretta, prima, messaggio);
                     EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
                                            << messaggio.toStdString();
-                    if (caso.tabella)
+                    if (caso.tabella && caso.campo)
                         EXPECT_TRUE(fixture::CampoNominato(messaggio, QLatin1String(caso.tabella),
                                                            QLatin1String(caso.campo)))
                             << messaggio.toStdString();
+                    if (caso.tabella && caso.detto) {
+                        const QString riga = QStringLiteral("tabella %1 è danneggiata: %2")
+                                                 .arg(QLatin1String(caso.tabella), QString::fromUtf8(caso.detto));
+                        const QStringList linee = fixture::LineeMessaggio(messaggio);
+                        EXPECT_TRUE(std::any_of(linee.cbegin(), linee.cend(), [&](const QString &l) {
+                            return l.startsWith(QLatin1String("- ")) && l.contains(riga);
+                        })) << riga.toStdString() << "\n" << messaggio.toStdString();
+                    }
                 }
             }
         }
@@ -222,5 +247,19 @@ TEST_F(DefinizioniDanneggiate, UnaMappaOltreLaFineConUnaRigaSpostataNonLasciaFuo
     giudica({
         {"ScalTot map past the end, the last row's entry of its first page 4 bytes on", conRiga(-1, 2)},
         {"ScalTot map past the end, the second row's entry of its first page 256 bytes on", conRiga(1, 8)},
+    });
+}
+
+// One bit of a table's count of its columns (Dati's 66 read 67 or 74), or
+// of its variable ones (Scaglioni's 2 read 0, which would have libmdb read
+// no band's key): the columns' own names and entries tell the count, every
+// case comes in whole, and the count is named on its own line.
+TEST_F(DefinizioniDanneggiate, UnNumeroDiColonneDanneggiatoNonRifiutaLaCopia)
+{
+    const char *detto = "vi è scritto un numero di colonne che non è il suo";
+    giudica({
+        {"Dati's count of columns bit 0", conto("Dati", 2, 0), "Dati", nullptr, detto},
+        {"Dati's count of columns bit 3", conto("Dati", 2, 3), "Dati", nullptr, detto},
+        {"Scaglioni's count of variable columns bit 1", conto("Scaglioni", 1, 1), "Scaglioni", nullptr, detto},
     });
 }

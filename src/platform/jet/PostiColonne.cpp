@@ -644,6 +644,24 @@ FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
     return forma;
 }
 
+bool rimettiContoDelleVariabili(FileMdb &f, MdbTableDef *t)
+{
+    int testi = 0;
+    for (guint i = 0; i < t->num_cols; ++i) {
+        const MdbColumn *c = colonna(t, i);
+        if (tipoVariabile(c->col_type) && !c->is_fixed)
+            ++testi;
+    }
+    const guint letto = t->num_var_cols;
+    if (testi == 0 || guint(testi) == letto)
+        return false;
+    t->num_var_cols = guint(testi);
+    if (formaRighe(f, t).variabili == testi)
+        return true;
+    t->num_var_cols = letto;
+    return false;
+}
+
 void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &forma,
                     const QList<TipiDelCampo> &attesi, QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse,
                     std::vector<int> &estensioni)

@@ -631,7 +631,9 @@ QString dannoDelBlocco(CopiaJet &c, const CopiaJet &sana, QRandomGenerator &caso
 // Whether the message says no row of `tabella` can be read.
 bool tabellaRifiutata(const QString &messaggio, const QString &tabella)
 {
-    return messaggio.contains(QStringLiteral("nessuna riga della tabella %1 si può leggere").arg(tabella));
+    const QRegularExpression nessuna(
+        QStringLiteral("tabella %1\\b.*(nessuna sua riga|nessuna riga della tabella %1) si può leggere").arg(tabella));
+    return messaggio.contains(nessuna);
 }
 
 // Whether the direct read of `file` gives `tabella` whole as the sound copy

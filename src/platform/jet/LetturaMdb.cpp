@@ -93,7 +93,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     std::vector<int> estensioni;
     const QList<TipiDelCampo> nessuno;
     const QList<TipiDelCampo> &attesi = tipi ? tipi->attesi : nessuno;
-    if (rimettiContoDelleVariabili(file, t.get()))
+    if (contoVariabiliDalleColonne(file, t.get()))
         contoRimesso = true;
     if (contoRimesso) {
         TipoDanneggiato d;

@@ -644,7 +644,7 @@ FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
     return forma;
 }
 
-bool rimettiContoDelleVariabili(FileMdb &f, MdbTableDef *t)
+bool contoVariabiliDalleColonne(FileMdb &f, MdbTableDef *t)
 {
     int testi = 0;
     for (guint i = 0; i < t->num_cols; ++i) {

@@ -40,7 +40,7 @@ FormaRighe formaRighe(FileMdb &f, MdbTableDef *t);
 // row lists): where the count disagrees with both, and the two agree, the
 // count is theirs in libmdb's definition (a count of 0 would make libmdb
 // read no text of any row); true when so.
-bool rimettiContoDelleVariabili(FileMdb &f, MdbTableDef *t);
+bool contoVariabiliDalleColonne(FileMdb &f, MdbTableDef *t);
 
 // Checks the places of every column of `t` (`tabella`, rows shaped as
 // `forma`), in libmdb's definition, before its rows are read; `attesi`

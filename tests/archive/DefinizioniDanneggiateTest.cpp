@@ -235,7 +235,8 @@ TEST_F(DefinizioniDanneggiate, UnPostoFissoSpostatoNonRifiutaLaCopia)
 // One bit of ScalTot's usage map naming a page past the end of the file
 // (alone, every row reads), together with one movement's entry moved in its
 // page's list: the file is not short, and every movement that reads comes
-// in; the one lost is named with its case.
+// in; those lost are named with their case, and the table's line counts
+// them against the rows the table says it holds.
 TEST_F(DefinizioniDanneggiate, UnaMappaOltreLaFineConUnaRigaSpostataNonLasciaFuoriLaTabella)
 {
     const auto conRiga = [](int indice, int bit) -> Danno {
@@ -245,8 +246,11 @@ TEST_F(DefinizioniDanneggiate, UnaMappaOltreLaFineConUnaRigaSpostataNonLasciaFuo
         };
     };
     giudica({
-        {"ScalTot map past the end, the last row's entry of its first page 4 bytes on", conRiga(-1, 2)},
-        {"ScalTot map past the end, the second row's entry of its first page 256 bytes on", conRiga(1, 8)},
+        {"ScalTot map past the end, the last row's entry of its first page 4 bytes on", conRiga(-1, 2), "ScalTot",
+         nullptr, "1 riga su 120 non si può leggere"},
+        // The place moved gives the row before it its end as well: two rows lost.
+        {"ScalTot map past the end, the second row's entry of its first page 256 bytes on", conRiga(1, 8), "ScalTot",
+         nullptr, "2 righe su 120 non si possono leggere"},
     });
 }
 

@@ -275,8 +275,10 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     const qint64 vuote = std::clamp<qint64>(inPagina - dichiarate, 0, quanteScartate);
     const qint64 fantasma = giro.fantasma() + vuote;
     // Every page read and counted: the table holds the rows read and those
-    // hidden, whatever its own count says.
-    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate;
+    // hidden, whatever its own count says. Not when its map names pages past
+    // the end of the file: what they hold, or what a damage within its
+    // pages lost, cannot be told from its pages, and its own count stands.
+    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate && oltre < 0;
     const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina : dichiarate;
     RigheIlleggibili r;
     r.tabella = nome;

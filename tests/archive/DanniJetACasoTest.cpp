@@ -651,3 +651,214 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
     EXPECT_TRUE(fallite.isEmpty()) << fallite.size() << " failing:\n"
                                    << fallite.mid(0, 30).join(QLatin1Char('\n')).toStdString();
 }
+
+// --- The tables' definitions damaged, with seeds of their own ------------
+//
+// Every part of a table's definition that says where a row keeps a column's
+// value, damaged one bit at a time, 1 to 3 of them in a copy together with
+// up to 2 damages of the other kinds (2 to 5 in all): a column's type, its
+// flags (any bit of them), its length, its place among the fixed columns,
+// its number among the variable ones, its bit in the mask of nulls; the
+// table's counts of columns (the most numbers a row may use, the variable
+// columns, all of them). The rows are sound: a case short of a row or of a
+// value, or a table or copy refused whose rows the direct read of the
+// damaged copy gives, fails the run unless named on a line of its own.
+
+namespace
+{
+
+constexpr int kCorseDefinizioni = 40;
+constexpr quint32 kSemeDefinizioni = 14;
+
+// Where a table's block keeps its counts of columns: the most numbers a row
+// may use (deleted columns too), the variable columns, all the columns.
+const char *const kConti[] = {"numeri delle colonne", "colonne variabili", "colonne"};
+int postoDelConto(const CopiaJet &c, int conto)
+{
+    return (c.f.jet3 ? 21 : 41) + 2 * conto;
+}
+
+// One bit of a column's entry that puts one of its places right past the
+// table's last (its bit in the mask of nulls past the last column's, its
+// number past the last variable one's, its place where the fixed bytes
+// end), where one bit of it can: the place a column added after the rows
+// would take, which only the rows tell from a damaged one.
+QString oltreLUltimo(CopiaJet &c, const CopiaJet &sana, const QString &tabella, QRandomGenerator &caso)
+{
+    const auto campi = DefinizioneTabella(tabella).fields;
+    int colonne = 0, variabili = 0, fissi = 0;
+    for (const dao::FieldDef &f : campi) {
+        const qint64 voce = sana.voce(tabella, f.name);
+        ++colonne;
+        if ((quint8(sana.byte[voce + c.f.opzioni]) & 0x01) == 0)
+            ++variabili;
+        else
+            fissi = std::max(fissi, sana.leggi16(voce + c.f.fisso) + sana.leggi16(voce + c.f.lunghezza));
+    }
+    struct Mossa {
+        QString campo, parte;
+        qint64 dove;
+        int bit;
+    };
+    QList<Mossa> mosse;
+    for (const dao::FieldDef &f : campi) {
+        const qint64 voce = sana.voce(tabella, f.name);
+        const bool variabile = (quint8(sana.byte[voce + c.f.opzioni]) & 0x01) == 0;
+        const struct {
+            const char *parte;
+            int dove, ultimo;
+        } parti[] = {
+            {"bit dei nulli", c.f.numero, colonne},
+            {"numero variabile", c.f.variabile, variabile ? variabili : -1},
+            {"posto fisso", c.f.fisso, variabile ? -1 : fissi},
+        };
+        for (const auto &[parte, dove, ultimo] : parti)
+            for (int bit = 0; bit < 16 && ultimo >= 0; ++bit)
+                if ((sana.leggi16(voce + dove) ^ (1 << bit)) == ultimo)
+                    mosse << Mossa{f.name, QLatin1String(parte), voce + dove, bit};
+    }
+    if (mosse.isEmpty())
+        return QString();
+    const Mossa &m = mosse[caso.bounded(int(mosse.size()))];
+    c.scrivi16(m.dove, c.leggi16(m.dove) ^ (1 << m.bit));
+    return QStringLiteral("%1 di %2.%3 bit %4, oltre l'ultimo").arg(m.parte, tabella, m.campo).arg(m.bit);
+}
+
+// One bit of a count of `tabella`'s columns, of any bit of a column's
+// flags, or of a place that puts it past the last (oltreLUltimo): what it
+// was, in words; empty when nothing was damaged.
+QString dannoDelBlocco(CopiaJet &c, const CopiaJet &sana, QRandomGenerator &caso)
+{
+    const QString tabella = QLatin1String(kDefinizioni[caso.bounded(int(std::size(kDefinizioni)))]);
+    const qint64 pagina = sana.definizione(tabella);
+    if (pagina < 0)
+        return QString();
+    const int genere = int(caso.bounded(4));
+    if (genere >= 2)
+        return oltreLUltimo(c, sana, tabella, caso);
+    if (genere == 0) {
+        const int conto = int(caso.bounded(int(std::size(kConti))));
+        const int bit = int(caso.bounded(6));
+        const qint64 dove = pagina * c.f.dimensione + postoDelConto(c, conto);
+        c.scrivi16(dove, c.leggi16(dove) ^ (1 << bit));
+        return QStringLiteral("conto delle %1 di %2 bit %3").arg(QLatin1String(kConti[conto]), tabella).arg(bit);
+    }
+    const auto campi = DefinizioneTabella(tabella).fields;
+    const dao::FieldDef &campo = campi[caso.bounded(int(campi.size()))];
+    const qint64 voce = sana.voce(tabella, campo.name);
+    const int bit = int(caso.bounded(8));
+    c.byte[voce + c.f.opzioni] = char(c.byte[voce + c.f.opzioni] ^ (1 << bit));
+    return QStringLiteral("flag di %1.%2 bit %3").arg(tabella, campo.name).arg(bit);
+}
+
+// Whether the message says no row of `tabella` can be read.
+bool tabellaRifiutata(const QString &messaggio, const QString &tabella)
+{
+    const QRegularExpression nessuna(
+        QStringLiteral("tabella %1\\b.*(nessuna sua riga|nessuna riga della tabella %1) si può leggere").arg(tabella));
+    return messaggio.contains(nessuna);
+}
+
+// Whether the direct read of `file` gives `tabella` whole as the sound copy
+// holds it.
+bool tabellaIntera(const QString &file, const QString &tabella, const CopiaSana &s)
+{
+    const TabellaEsportata &sana = s.diretta.value(tabella);
+    const TabellaEsportata letta = fixture::Esporta(file, tabella);
+    if (letta.colonne != sana.colonne || letta.righe.size() != sana.righe.size())
+        return false;
+    for (const QString &colonna : sana.colonne)
+        if (letta.valori(colonna) != sana.valori(colonna))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
+{
+    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_DEF_CORSE")
+                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_DEF_CORSE")
+                          : kCorseDefinizioni;
+    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_DEF_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_DEF_SEME"))
+                             : kSemeDefinizioni;
+    const int sola = qEnvironmentVariableIsSet("VESTRO_DANNI_DEF_SOLA")
+                         ? qEnvironmentVariableIntValue("VESTRO_DANNI_DEF_SOLA")
+                         : -1;
+    const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
+    const fixture::SpazioInMemoria memoria;
+    QRandomGenerator caso(seme);
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
+    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
+    QStringList falliti;
+    int rifiutate = 0;
+    for (int corsa = 0; corsa < corse; ++corsa) {
+        const CopiaSana &s = sane[corsa % 2];
+        const bool sopra = corsa % 4 >= 2;
+        CopiaJet c(s.versione, s.byte);
+        const CopiaJet intatta(s.versione, s.byte);
+        QStringList danni;
+        const int quanti = 2 + int(caso.bounded(4));
+        const int definizioni = std::min(quanti, 1 + int(caso.bounded(3)));
+        for (int k = 0; k < quanti; ++k) {
+            if (k >= definizioni)
+                danni << danneggia(c, s, BitNulli + 1 + int(caso.bounded(int(kDanni) - BitNulli - 1)), caso);
+            else if (caso.bounded(2) == 0)
+                danni << dannoDelBlocco(c, intatta, caso);
+            else
+                danni << danneggia(c, s, int(caso.bounded(BitNulli + 1)), caso);
+        }
+        const QString nome = QStringLiteral("#%1 %2%3 [%4]")
+                                 .arg(corsa)
+                                 .arg(c.f.jet3 ? QStringLiteral("Jet3") : QStringLiteral("Jet4"))
+                                 .arg(sopra ? QStringLiteral(" sopra") : QString())
+                                 .arg(danni.join(QStringLiteral("; ")));
+        if (sola >= 0 && corsa != sola)
+            continue;
+        fixture::scrivi(file, c.byte);
+        svuotaArchivio();
+        if (sopra) {
+            inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
+            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
+        }
+        const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
+                                 : QHash<QString, QList<fixture::RigaTesto>>{};
+        errori.clear();
+        const QString messaggio = ripristina(file);
+        if (sola >= 0)
+            std::cout << nome.toStdString() << "\n"
+                      << QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << "\n";
+        const QString inBreve = QStringLiteral("\n    (") +
+                                QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(600) +
+                                QLatin1Char(')');
+        for (const QString &e : std::as_const(errori))
+            falliti << nome + QStringLiteral(": ") + e;
+        for (const char *motore : {"Errore #", "SQL", "sqlite", "no such", "constraint", "disk image"})
+            if (messaggio.contains(QLatin1String(motore), Qt::CaseInsensitive))
+                falliti << nome + QStringLiteral(": an engine's words") + inBreve;
+        if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
+            ++rifiutate;
+            QStringList intere;
+            for (const QString &k : praticheIntere(file, s))
+                if (!nominata(messaggio, k))
+                    intere << k;
+            if (!intere.isEmpty())
+                falliti << nome + QStringLiteral(": refused, yet the direct read gives %1 whole").arg(intere.join(QLatin1Char(' '))) +
+                               inBreve;
+            continue;
+        }
+        for (const QString &t : tabelle)
+            if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
+                falliti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
+        const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
+        for (const QString &f : g.tutto())
+            falliti << nome + QStringLiteral(": ") + f + inBreve;
+    }
+    EXPECT_TRUE(falliti.isEmpty()) << falliti.size() << " failing:\n"
+                                   << falliti.mid(0, corse > kCorseDefinizioni ? falliti.size() : 30)
+                                          .join(QLatin1Char('\n'))
+                                          .toStdString();
+    EXPECT_LT(rifiutate, corse / 2);
+    std::cout << corse << " runs from seed " << seme << ", " << rifiutate << " refused\n";
+}

@@ -105,6 +105,10 @@ QString TipoDanneggiato::difetto() const
 
 QString TipoDanneggiato::motivo() const
 {
+    if (conto)
+        return QStringLiteral("la tabella %1 è danneggiata: vi è scritto un numero di colonne che non è il suo, le "
+                              "sue colonne si contano dalle colonne stesse e i loro valori si leggono tutti")
+            .arg(tabella);
     const QString danno =
         QStringLiteral("la tabella %1 è danneggiata: il campo %2 %3").arg(tabella, campo, difetto());
     return letta ? danno + QStringLiteral(", i suoi valori si leggono tutti dal loro posto")

@@ -109,6 +109,9 @@ struct TipoDanneggiato {
     bool letta = false;
     dao::JetType tipo = dao::JetType::Text;
     bool posto = false;
+    // Not a column but the table's count of its columns or of its variable
+    // ones, which its columns' names and entries told (`campo` empty).
+    bool conto = false;
     // "la tabella Scaglioni è danneggiata: il campo Tasso vi ha un tipo che
     // non è il suo, i suoi valori si leggono tutti dal loro posto"
     QString motivo() const;

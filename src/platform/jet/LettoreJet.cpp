@@ -185,7 +185,7 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
         }
         if (t.size() == 6 && t[0] == QLatin1String("TIPO") && r.esito == QLatin1String("OK")) {
             r.tipi << TipoDanneggiato{t[1], t[2], t[3] == QLatin1String("1"), dao::JetType(t[4].toInt()),
-                                      t[5] == QLatin1String("1")};
+                                      t[5] == QLatin1String("1"), t[5] == QLatin1String("2")};
             continue;
         }
         attesa = t.size() == 5 && t[0] == QLatin1String("TRATTO");

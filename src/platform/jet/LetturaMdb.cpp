@@ -38,21 +38,6 @@ void esegui(dao::Database &db, const char *sql)
     }
 }
 
-// A name as the engine allows it for a table or a column: 1 to 64
-// characters, no leading blank, no control character and none of . ! ` [ ].
-// A name read from a damaged definition fails here before it goes into a
-// statement.
-bool nomeValido(const QString &nome)
-{
-    if (nome.isEmpty() || nome.size() > 64 || nome.startsWith(QLatin1Char(' ')))
-        return false;
-    for (const QChar c : nome)
-        if (c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') ||
-            c == QLatin1Char('[') || c == QLatin1Char(']'))
-            return false;
-    return true;
-}
-
 // The longest text a Text column of the engine holds.
 constexpr int kTestoMassimo = 255;
 
@@ -93,7 +78,8 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
 {
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
-    TabellaMdb t = leggiTabella(file, voce);
+    bool contoRimesso = false;
+    TabellaMdb t = leggiTabella(file, voce, &contoRimesso);
     // Pages of the table its map lost are read as its own.
     const int fuoriMappa = aggiungiPagineFuoriMappa(file, t.get(), quint32(voce->table_pg));
     const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
@@ -107,6 +93,15 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     std::vector<int> estensioni;
     const QList<TipiDelCampo> nessuno;
     const QList<TipiDelCampo> &attesi = tipi ? tipi->attesi : nessuno;
+    if (contoVariabiliDalleColonne(file, t.get()))
+        contoRimesso = true;
+    if (contoRimesso) {
+        TipoDanneggiato d;
+        d.tabella = def.name;
+        d.letta = true;
+        d.conto = true;
+        trovati << d;
+    }
     controllaPosti(t.get(), def.name, formaRighe(file, t.get()), attesi, trovati, escluse, estensioni);
     if (tipi)
         controllaTipi(t.get(), def.name, jet3, tipi->attesi, estensioni, trovati, escluse);
@@ -293,7 +288,8 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     MdbCatalogEntry *voce = tabelleUtente(file.mdb.get()).value(tabella.toLower());
     if (!voce)
         return -1;
-    TabellaMdb t = leggiTabella(file, voce);
+    bool contoRimesso = false;
+    TabellaMdb t = leggiTabella(file, voce, &contoRimesso);
     const int fuoriMappa = aggiungiPagineFuoriMappa(file, t.get(), quint32(voce->table_pg));
     // Counted as they are read, and checked against the table's own count.
     GiroRighe giro(file, t.get());

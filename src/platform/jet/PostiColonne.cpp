@@ -67,6 +67,35 @@ std::optional<FormaRighe> formaRiga(const unsigned char *p, int inizio, int lung
     return f;
 }
 
+// Whether a column was added to its table after the rows were written,
+// asked of the rows themselves: such a row holds none of the column's
+// places (its bit lies past the row's mask of nulls, and its bytes past the
+// row's: its number among the variable columns past those the row lists,
+// its place among the fixed ones past the row's fixed bytes). A row that
+// holds any of them holds a value of the column, and a place of it past the
+// row is one a bit moved, never a later column. A Yes/No keeps nothing in
+// the row's bytes: its bit alone tells, with the definition's order
+// (`segue`: its bit follows, one past, the column's before it). `forma`
+// answers for the row that holds the most, so a column later than it is
+// later than every row. The one place that tells a later column: the check
+// of every kind of place asks it.
+struct PostiDellaColonna {
+    int bit = 0;            // in the mask of nulls
+    bool variabile = false; // among the variable columns
+    bool senzaByte = false; // a Yes/No: its bit alone
+    int posto = 0;          // its number among the variable ones, or its place among the fixed ones
+    bool segue = true;
+};
+
+bool dopoLeRighe(const PostiDellaColonna &c, const FormaRighe &forma)
+{
+    if (c.bit < forma.colonne)
+        return false;
+    if (c.senzaByte)
+        return c.segue;
+    return c.variabile ? c.posto >= forma.variabili : c.posto >= forma.fissi;
+}
+
 // Whether each column is among the variable ones. As its type, its flag
 // and its layout say where they agree; where one of them disagrees (one
 // bit changed; or a text where the layout keeps a number, which another
@@ -190,10 +219,15 @@ TipoDanneggiato danno(const QString &tabella, const MdbColumn *c, bool letta)
 // round, each column that breaks the order and that one place both its
 // neighbours agree with is moved there, unless a neighbour moves in the
 // same round (two moved columns side by side say nothing of each other).
+// A column `cede` tells (a Yes/No, whose place holds none of its values)
+// gives way to a neighbour that moves in the same round and does not: the
+// neighbour moves alone.
 // Returns the columns moved; `v` gets their places.
 template<typename Rotto, typename Posti, typename Conferma>
-std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma)
+std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma,
+                                   const std::vector<bool> &cede = {})
 {
+    const auto cedeLa = [&cede](size_t i) { return i < cede.size() && cede[i]; };
     std::vector<size_t> spostati;
     for (size_t giro = 0; giro < v.size(); ++giro) {
         std::vector<std::pair<size_t, int>> mosse;
@@ -211,6 +245,15 @@ std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti
             if (posto && !ambiguo)
                 mosse.emplace_back(i, *posto);
         }
+        std::vector<std::pair<size_t, int>> tenute;
+        for (size_t k = 0; k < mosse.size(); ++k) {
+            const bool accanto = (k > 0 && mosse[k - 1].first + 1 == mosse[k].first && !cedeLa(mosse[k - 1].first)) ||
+                                 (k + 1 < mosse.size() && mosse[k].first + 1 == mosse[k + 1].first &&
+                                  !cedeLa(mosse[k + 1].first));
+            if (!(cedeLa(mosse[k].first) && accanto))
+                tenute.push_back(mosse[k]);
+        }
+        mosse = tenute;
         std::vector<std::pair<size_t, int>> sole;
         for (size_t k = 0; k < mosse.size(); ++k)
             if ((k == 0 || mosse[k - 1].first + 1 != mosse[k].first) &&
@@ -233,6 +276,7 @@ std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti
 // only), when that one is free; failing that, the free numbers in the
 // columns' order. Returns whether a number changed.
 bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &forma,
+                     const QList<TipiDelCampo> &attesi, const std::vector<bool> &generi,
                      QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse)
 {
     const guint n = t->num_cols;
@@ -240,13 +284,20 @@ bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &f
     std::vector<int> numeri(n);
     for (guint i = 0; i < n; ++i)
         numeri[i] = colonna(t, i)->col_num;
-    // A column added after the last row was written has its bit past every
-    // row's mask: it follows the one before it, number after number.
+    // A bit past every row's mask: a column added after the rows, if the
+    // rows hold none of its bytes either.
     const auto aggiunta = [&](const std::vector<int> &v, guint i) {
-        for (; i > 0 && v[i] == v[i - 1] + 1; --i)
-            if (v[i - 1] < bit)
-                return true;
-        return false;
+        const MdbColumn *c = colonna(t, i);
+        PostiDellaColonna p;
+        p.bit = v[i];
+        p.variabile = generi[i];
+        p.senzaByte = nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name)));
+        p.posto = generi[i] ? int(c->var_col_num) : c->fixed_offset;
+        // Number after number from the last one a row holds.
+        p.segue = false;
+        for (guint k = i; k > 0 && v[k] == v[k - 1] + 1 && !p.segue; --k)
+            p.segue = v[k - 1] < bit;
+        return dopoLeRighe(p, forma);
     };
     const auto fuori = [&](const std::vector<int> &v, guint i) {
         return v[i] < 0 || (v[i] >= bit && !aggiunta(v, i)) || std::count(v.cbegin(), v.cend(), v[i]) > 1;
@@ -322,13 +373,14 @@ void controllaVariabili(MdbTableDef *t, const QString &tabella, const FormaRighe
         }
     }
     const int righe = forma.variabili;
-    // Columns added after the last row was written: numbers past every
-    // row's, following the one before.
+    // A number past every row's: a column added after the rows, if they
+    // hold none of its bits either.
     const auto aggiunta = [&](const std::vector<int> &v, size_t k) {
-        for (; k > 0 && v[k] == v[k - 1] + 1; --k)
-            if (v[k - 1] < righe)
-                return true;
-        return false;
+        PostiDellaColonna p;
+        p.bit = colonna(t, indici[k])->col_num;
+        p.variabile = true;
+        p.posto = v[k];
+        return dopoLeRighe(p, forma);
     };
     const auto rotto = [&](const std::vector<int> &v, size_t k) {
         return v[k] < 0 || (v[k] >= righe && !aggiunta(v, k)) || (k > 0 && v[k] <= v[k - 1]) ||
@@ -367,6 +419,12 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     std::vector<guint> indici;
     std::vector<int> posti;
     std::vector<QList<int>> w;
+    // A Yes/No is read by its bit: its place holds none of its values (the
+    // engine may give it a byte, or none). A neighbour one bit moved onto it
+    // makes it look moved as well, and as its length may be 0 or 1 a place
+    // for it is always found: it gives way (rimettiAlPosto), and the
+    // neighbour is put back alone.
+    std::vector<bool> soloBit;
     for (guint i = 0; i < t->num_cols; ++i) {
         const MdbColumn *c = colonna(t, i);
         const TipiDelCampo *campo = campoAtteso(attesi, tabella, QString::fromUtf8(c->name));
@@ -375,17 +433,20 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
         indici.push_back(i);
         posti.push_back(c->fixed_offset);
         w.push_back(larghezze(c, campo));
+        soloBit.push_back(nelBitDeiNulli(c, campo));
     }
     if (indici.empty())
         return;
     const int fine = forma.fissi;
-    // Columns added after the last row was written: past every row's fixed
-    // bytes, each right after the one before.
+    // A place past every row's fixed bytes: a column added after the rows,
+    // if they hold none of its bits either.
     const auto aggiunta = [&](const std::vector<int> &v, size_t k) {
-        for (; k > 0 && w[k - 1].contains(v[k] - v[k - 1]); --k)
-            if (v[k - 1] + w[k - 1].first() <= fine)
-                return true;
-        return false;
+        const MdbColumn *c = colonna(t, indici[k]);
+        PostiDellaColonna p;
+        p.bit = c->col_num;
+        p.senzaByte = nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name)));
+        p.posto = v[k];
+        return dopoLeRighe(p, forma);
     };
     const auto rotto = [&](const std::vector<int> &v, size_t k) {
         return v[k] < 0 || (k > 0 && v[k] - v[k - 1] < w[k - 1].first()) ||
@@ -404,7 +465,7 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     const auto conferma = [&](const std::vector<int> &v, size_t k, int p) {
         return w[k].contains((k + 1 < v.size() ? v[k + 1] : fine) - p);
     };
-    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma)) {
+    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma, soloBit)) {
         MdbColumn *c = colonna(t, indici[k]);
         c->fixed_offset = posti[k];
         trovati << danno(tabella, c, true);
@@ -583,6 +644,24 @@ FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
     return forma;
 }
 
+bool contoVariabiliDalleColonne(FileMdb &f, MdbTableDef *t)
+{
+    int testi = 0;
+    for (guint i = 0; i < t->num_cols; ++i) {
+        const MdbColumn *c = colonna(t, i);
+        if (tipoVariabile(c->col_type) && !c->is_fixed)
+            ++testi;
+    }
+    const guint letto = t->num_var_cols;
+    if (testi == 0 || guint(testi) == letto)
+        return false;
+    t->num_var_cols = guint(testi);
+    if (formaRighe(f, t).variabili == testi)
+        return true;
+    t->num_var_cols = letto;
+    return false;
+}
+
 void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &forma,
                     const QList<TipiDelCampo> &attesi, QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse,
                     std::vector<int> &estensioni)
@@ -602,7 +681,10 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     // The columns in the order of their numbers, as libmdb sorts them.
     std::vector<bool> fuori(t->num_cols, false);
     QList<TipoDanneggiato> numeri;
-    controllaNumeri(t, tabella, forma, numeri, fuori);
+    // Whether a column is among the variable ones tells where a row keeps
+    // its bytes, which tell whether it holds the column (dopoLeRighe); the
+    // bits play no part in it.
+    controllaNumeri(t, tabella, forma, attesi, variabili(t, tabella, forma, attesi), numeri, fuori);
     if (!numeri.isEmpty()) {
         std::vector<MdbColumn *> prima(t->num_cols);
         for (guint i = 0; i < t->num_cols; ++i)

@@ -35,6 +35,13 @@ struct FormaRighe {
 };
 FormaRighe formaRighe(FileMdb &f, MdbTableDef *t);
 
+// The table's count of variable columns, against its columns (texts and
+// memos among the variable ones) and its rows (the most variable columns a
+// row lists): where the count disagrees with both, and the two agree, the
+// count is theirs in libmdb's definition (a count of 0 would make libmdb
+// read no text of any row); true when so.
+bool contoVariabiliDalleColonne(FileMdb &f, MdbTableDef *t);
+
 // Checks the places of every column of `t` (`tabella`, rows shaped as
 // `forma`), in libmdb's definition, before its rows are read; `attesi`
 // gives the types the layouts give the fields, which tell a field's length

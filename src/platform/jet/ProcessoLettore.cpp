@@ -211,7 +211,9 @@ int main(int argc, char **argv)
                     rispondi({QStringLiteral("TABELLA"), p.tabella, p.illeggibile});
             for (const jet::TipoDanneggiato &d : std::as_const(tipi.danneggiati))
                 rispondi({QStringLiteral("TIPO"), d.tabella, d.campo, d.letta ? QStringLiteral("1") : QStringLiteral("0"),
-                          QString::number(int(d.tipo)), d.posto ? QStringLiteral("1") : QStringLiteral("0")});
+                          QString::number(int(d.tipo)),
+                          // What is damaged: the type, the place, or the table's count of columns.
+                          d.conto ? QStringLiteral("2") : d.posto ? QStringLiteral("1") : QStringLiteral("0")});
             return 0;
         }
         rispondi({QStringLiteral("ERRORE"), QString::number(dao::err::EngineError),

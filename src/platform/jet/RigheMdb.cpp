@@ -269,10 +269,17 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     }
     // The map names pages past the end of the file: a copy cut short, unless
     // every row the table counts was read (one bit of the map flipped, which
-    // names a page nobody wrote: the table lacks nothing).
+    // names a page nobody wrote: the table lacks nothing), or the pages
+    // within the file show damage of their own that can account for the
+    // rows the count misses (a place of a page's list that gave no row, a
+    // page whose rows cannot all be counted...): the file is then no shorter
+    // than its rows, and the table is read in part, its loss named, never
+    // left out whole.
     // The rows the pages hold: read, hidden past their lists, or passed over.
     const qint64 inPagina = lette + quanteNascoste + quanteScartate;
-    if (oltre >= 0 && (inPagina < dichiarate || !nascosteContate))
+    const bool dannoNelleSuePagine = quanteScartate > 0 || quanteNascoste > 0 || !nascosteContate ||
+                                     giro.fantasma() > 0 || giro.tagliate() > 0 || pagine.quanteEstranee > 0;
+    if (oltre >= 0 && (inPagina < dichiarate || !nascosteContate) && !dannoNelleSuePagine)
         incompleto(f, QStringLiteral("la tabella ") + nome);
     if (lette == dichiarate && pagine.quanteEstranee == 0 && giro.fantasma() == 0 && quanteNascoste == 0 &&
         nascosteContate && giro.tagliate() == 0 && quanteScartate == 0 && fuoriMappa == 0)
@@ -283,8 +290,10 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     const qint64 vuote = std::clamp<qint64>(inPagina - dichiarate, 0, quanteScartate);
     const qint64 fantasma = giro.fantasma() + vuote;
     // Every page read and counted: the table holds the rows read and those
-    // hidden, whatever its own count says.
-    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate;
+    // hidden, whatever its own count says. Not when its map names pages past
+    // the end of the file: what they hold, or what a damage within its
+    // pages lost, cannot be told from its pages, and its own count stands.
+    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate && oltre < 0;
     const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina : dichiarate;
     RigheIlleggibili r;
     r.tabella = nome;

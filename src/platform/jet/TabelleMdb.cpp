@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -293,7 +294,38 @@ QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb)
     return tabelle;
 }
 
-TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce)
+bool nomeValido(const QString &nome)
+{
+    if (nome.isEmpty() || nome.size() > 64 || nome.startsWith(QLatin1Char(' ')))
+        return false;
+    for (const QChar c : nome)
+        if (c.unicode() < 32 || c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[') || c == QLatin1Char(']'))
+            return false;
+    return true;
+}
+
+namespace
+{
+
+// Whether every column libmdb read of `t` has a name the engine allows,
+// none of them twice.
+bool nomiLeggibili(MdbTableDef *t)
+{
+    QStringList visti;
+    for (guint i = 0; i < t->num_cols; ++i) {
+        const auto *c = static_cast<const MdbColumn *>(g_ptr_array_index(t->columns, i));
+        const QString n = QString::fromUtf8(c->name);
+        if (!nomeValido(n) || visti.contains(n, Qt::CaseInsensitive))
+            return false;
+        visti << n;
+    }
+    return true;
+}
+
+} // namespace
+
+TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso)
 {
     const QString nome = QString::fromUtf8(voce->object_name);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata").arg(nome);
@@ -301,6 +333,40 @@ TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce)
     TabellaMdb t(mdb_read_table(voce));
     if (!t || !mdb_read_columns(t.get()))
         illeggibile(f.percorso, danno);
+    if (!nomiLeggibili(t.get())) {
+        // The count one bit away, no more than the most columns the block
+        // says a row may hold (the count of columns a bit lowered is below
+        // it; one it raised, above the true one): libmdb reads no further
+        // than that many entries and names.
+        MdbHandle *mdb = f.mdb.get();
+        const int letto = int(t->num_cols);
+        int massimo = letto;
+        if (mdb_read_pg(mdb, gulong(voce->table_pg)) == mdb->fmt->pg_size)
+            massimo = std::max(letto, int(mdb_get_int16(mdb->pg_buf, mdb->fmt->tab_num_cols_offset - 4)));
+        std::vector<int> trovati;
+        for (int bit = 0; bit < 16; ++bit) {
+            const int conto = letto ^ (1 << bit);
+            if (conto < 1 || conto > massimo)
+                continue;
+            TabellaMdb prova(mdb_read_table(voce));
+            if (!prova)
+                continue;
+            prova->num_cols = guint(conto);
+            if (mdb_read_columns(prova.get()) && nomiLeggibili(prova.get()))
+                trovati.push_back(conto);
+        }
+        // One count alone: two would say nothing of each other.
+        if (trovati.size() == 1) {
+            t.reset(mdb_read_table(voce));
+            if (!t)
+                illeggibile(f.percorso, danno);
+            t->num_cols = guint(trovati.front());
+            if (!mdb_read_columns(t.get()))
+                illeggibile(f.percorso, danno);
+            if (contoRimesso)
+                *contoRimesso = true;
+        }
+    }
     controllaPagine(f, t.get(), QStringLiteral("la tabella ") + nome);
     return t;
 }

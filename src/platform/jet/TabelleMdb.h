@@ -48,9 +48,19 @@ struct FileMdb {
 FileMdb apri(const QString &percorso);
 // The user tables of the file by name, letter case aside.
 QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb);
+// A name as the engine allows it for a table or a column: 1 to 64
+// characters, no leading blank, no control character and none of . ! ` [ ].
+// A name read from a damaged definition fails here before it goes into a
+// statement.
+bool nomeValido(const QString &nome);
+
 // A table's definition, its columns and usage map, read by libmdb once its
-// pages were checked.
-TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce);
+// pages were checked. A count of columns one bit changed sends libmdb to
+// read the names from the entries or the entries from the names: where the
+// count as read gives names that cannot be read, and the count one bit
+// away gives every name readable and distinct, that one is taken, and
+// `contoRimesso` (when given) says so.
+TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso = nullptr);
 
 // The pages a table's map names, in order, and which of them are no data
 // pages of the table: libmdb passes over such a page (zeroed by a bad

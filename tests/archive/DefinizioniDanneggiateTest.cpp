@@ -1,0 +1,269 @@
+// Copies of the Windows program whose tables' definitions a disk damaged in
+// one bit while their rows are sound, and one whose usage map names a page
+// past the end of the file together with a movement's entry moved: the rows
+// read whole by the direct read (mdb-export, which follows the definition
+// that was written), so the restore must bring every case in as the sound
+// copy holds it or name it on its own line, never empty a column under
+// "con successo", never refuse the copy or leave out a table whose rows
+// read. Each copy, Jet 3 and Jet 4, is restored as the restore window
+// restores it into an empty archive and over one that holds the same cases
+// in an earlier state, and judged case by case against the direct read of
+// the sound copy (GiudiceRipristino.h).
+//
+// The copy holds cases 1 to 30 of 2020, each with 4 movements and 2 bands.
+
+#include "GiudiceRipristino.h"
+
+#include <algorithm>
+#include <functional>
+
+using fixture::CopiaJet;
+using jetwriter::Versione;
+
+namespace
+{
+
+constexpr int kPratiche = 30;
+constexpr int kMovimenti = 4;
+constexpr int kBande = 2;
+const QStringList kGiudicate = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
+
+// A damage to a copy as bytes; false when the place to damage is not found.
+using Danno = std::function<bool(CopiaJet &)>;
+
+// One bit of a 16-bit field of a column's entry in its table's definition.
+Danno bitDellaVoce(const char *tabella, const char *campo, int posto, int bit)
+{
+    return [=](CopiaJet &c) {
+        const qint64 voce = c.voce(QLatin1String(tabella), QLatin1String(campo));
+        if (voce < 0)
+            return false;
+        const qint64 dove = voce + posto;
+        c.scrivi16(dove, c.leggi16(dove) ^ (1 << bit));
+        return true;
+    };
+}
+
+// The places of a column's entry (FormatoJet) by the field's kind.
+enum class Parte { Numero, PostoFisso };
+Danno voce(const char *tabella, const char *campo, Parte parte, int bit)
+{
+    return [=](CopiaJet &c) {
+        return bitDellaVoce(tabella, campo, parte == Parte::Numero ? c.f.numero : c.f.fisso, bit)(c);
+    };
+}
+
+// One bit of `tabella`'s usage map that names a page well past the end of
+// the file (the map of the first kind the engine writes for a small
+// table: its first page, then a bit a page); the pages are left as they are.
+bool mappaOltreLaFine(CopiaJet &c, const QString &tabella)
+{
+    const qint64 definizione = c.definizione(tabella);
+    if (definizione < 0)
+        return false;
+    const auto intero = [&](qint64 at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = v << 8 | quint8(c.byte[at + i]);
+        return v;
+    };
+    const quint32 mappa = intero(definizione * c.f.dimensione + (c.f.jet3 ? 35 : 55), 4);
+    const qint64 pagina = mappa >> 8, riga = mappa & 0xFF;
+    const qint64 conteggio = pagina * c.f.dimensione + c.f.contoPagina;
+    if (riga >= qint64(intero(conteggio, 2)))
+        return false;
+    const qint64 inizio = pagina * c.f.dimensione + (intero(conteggio + 2 + 2 * riga, 2) & 0x1FFF);
+    const qint64 fine =
+        riga == 0 ? (pagina + 1) * c.f.dimensione : pagina * c.f.dimensione + (intero(conteggio + 2 * riga, 2) & 0x1FFF);
+    if (c.byte[inizio] != '\0')
+        return false;
+    const qint64 bit = c.byte.size() / c.f.dimensione + 40 - qint64(intero(inizio + 1, 4));
+    if (bit < 0 || 5 + bit / 8 >= fine - inizio)
+        return false;
+    c.byte[inizio + 5 + bit / 8] = char(c.byte[inizio + 5 + bit / 8] ^ (1 << (bit % 8)));
+    return true;
+}
+
+// One bit of the place of row `indice` (-1: the last) of the first data
+// page of `tabella` in the page's list of rows.
+bool postoDiUnaRiga(CopiaJet &c, const QString &tabella, int indice, int bit)
+{
+    const QList<fixture::PaginaJet> pagine = c.pagine(tabella);
+    if (pagine.isEmpty() || pagine.first().righe <= indice)
+        return false;
+    if (indice < 0)
+        indice = pagine.first().righe - 1;
+    const qint64 dove = pagine.first().pagina * c.f.dimensione + c.f.contoPagina + 2 + 2 * indice;
+    c.scrivi16(dove, c.leggi16(dove) ^ (1 << bit));
+    return true;
+}
+
+struct Caso {
+    const char *nome;
+    Danno danno;
+    // The table and field whose definition was damaged, which the closing
+    // message names on a line of its own; none for a damage of the pages.
+    const char *tabella = nullptr;
+    const char *campo = nullptr;
+    // Or what a line of it says of the table (with `tabella`).
+    const char *detto = nullptr;
+};
+
+// One bit of one of a table's counts of its columns, in its block: 0 the
+// most numbers a row may use, 1 the variable columns, 2 all of them.
+Danno conto(const char *tabella, int quale, int bit)
+{
+    return [=](CopiaJet &c) {
+        const qint64 pagina = c.definizione(QLatin1String(tabella));
+        if (pagina < 0)
+            return false;
+        const qint64 dove = pagina * c.f.dimensione + (c.f.jet3 ? 21 : 41) + 2 * quale;
+        c.scrivi16(dove, c.leggi16(dove) ^ (1 << bit));
+        return true;
+    };
+}
+
+class DefinizioniDanneggiate : public fixture::CopieDanneggiate
+{
+  protected:
+    // The sound copy of version `v`, written once a version, and its direct read.
+    QByteArray sana(Versione v, QHash<QString, fixture::TabellaEsportata> &diretta)
+    {
+        if (!m_sorgente) {
+            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+            dao::TransactionGuard scrittura;
+            for (int n = 1; n <= kPratiche; ++n) {
+                fixture::Pratica p;
+                p.numero = n;
+                p.chiave = ChiavePratica(n, 2020, 1);
+                p.ultimaModifica = QDateTime(QDate(2023, 1, 1), QTime(9, 0));
+                p.movimenti = kMovimenti;
+                p.scaglioni = kBande;
+                fixture::InserisciPratica(*m_sorgente, p);
+            }
+            scrittura.commit();
+        }
+        const QString file = dir.file(QStringLiteral("sana-%1.mdb").arg(fixture::NomeVersione(v)));
+        const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+        EXPECT_TRUE(fixture::ScriviBackupJet(*m_sorgente, file, tabelle, 0, v));
+        diretta.clear();
+        for (const QString &t : kGiudicate)
+            diretta.insert(t, fixture::Esporta(file, t));
+        return fixture::leggi(file);
+    }
+
+    // Restores each case's copy, both versions, into an empty archive and
+    // over the cases, and judges it.
+    void giudica(const QList<Caso> &casi)
+    {
+        for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
+            QHash<QString, fixture::TabellaEsportata> diretta;
+            const QByteArray byte = sana(v, diretta);
+            ASSERT_EQ(diretta.value(QStringLiteral("Dati")).righe.size(), kPratiche);
+            ASSERT_EQ(diretta.value(QStringLiteral("Scaglioni")).righe.size(), kPratiche * kBande);
+            for (const Caso &caso : casi) {
+                CopiaJet c(v, byte);
+                ASSERT_TRUE(caso.danno(c)) << caso.nome;
+                const QString file = dir.file(QStringLiteral("copia.mdb"));
+                fixture::scrivi(file, c.byte);
+                for (const bool sopra : {false, true}) {
+                    SCOPED_TRACE(fixture::NomeVersione(v).toStdString() + " " + caso.nome +
+                                 (sopra ? " over the archive's cases" : " into an empty archive"));
+                    svuotaArchivio();
+                    if (sopra) {
+                        inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
+                        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
+                    }
+                    const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, kGiudicate)
+                                             : QHash<QString, QList<fixture::RigaTesto>>{};
+                    QStringList errori;
+                    const QString messaggio = fixture::RipristinaComeLaFinestra(file, errori);
+                    EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+                    EXPECT_FALSE(messaggio.contains(QStringLiteral("non è stato eseguito"))) << messaggio.toStdString();
+                    EXPECT_FALSE(messaggio.contains(QStringLiteral("prosegue oltre la fine del file")))
+                        << messaggio.toStdString();
+                    const fixture::Giudizio g = fixture::Giudica(*dbArchivio, diretta, prima, messaggio);
+                    EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
+                                           << messaggio.toStdString();
+                    if (caso.tabella && caso.campo)
+                        EXPECT_TRUE(fixture::CampoNominato(messaggio, QLatin1String(caso.tabella),
+                                                           QLatin1String(caso.campo)))
+                            << messaggio.toStdString();
+                    if (caso.tabella && caso.detto) {
+                        const QString riga = QStringLiteral("tabella %1 è danneggiata: %2")
+                                                 .arg(QLatin1String(caso.tabella), QString::fromUtf8(caso.detto));
+                        const QStringList linee = fixture::LineeMessaggio(messaggio);
+                        EXPECT_TRUE(std::any_of(linee.cbegin(), linee.cend(), [&](const QString &l) {
+                            return l.startsWith(QLatin1String("- ")) && l.contains(riga);
+                        })) << riga.toStdString() << "\n" << messaggio.toStdString();
+                    }
+                }
+            }
+        }
+    }
+};
+
+} // namespace
+
+// One bit of a column's number in the mask of nulls that puts it one past
+// the table's last (Scaglioni.Valuta, 9 read 11; Dati.ProgressivoPratica, 2
+// read 66): the rows hold the column's bytes, so it is no column added
+// after them. Every band keeps its currency and every case its
+// progressive; the definition is named on its own line.
+TEST_F(DefinizioniDanneggiate, UnNumeroDellaMascheraOltreLUltimoNonSvuotaLaColonna)
+{
+    giudica({
+        {"Scaglioni.Valuta 9 read 11", voce("Scaglioni", "Valuta", Parte::Numero, 1), "Scaglioni", "Valuta"},
+        {"Dati.ProgressivoPratica 2 read 66", voce("Dati", "ProgressivoPratica", Parte::Numero, 6), "Dati",
+         "ProgressivoPratica"},
+    });
+}
+
+// One bit of a fixed column's place that puts it on a Yes/No's byte
+// (Dati.IndiciDaUtilizzare, 70 read 71), or a Yes/No's on the byte of the
+// column before it (Dati.MaggiorDanno, 67 read 66): the other columns tell
+// the place, and every case reads whole.
+TEST_F(DefinizioniDanneggiate, UnPostoFissoSpostatoNonRifiutaLaCopia)
+{
+    giudica({
+        {"Dati.IndiciDaUtilizzare 70 read 71", voce("Dati", "IndiciDaUtilizzare", Parte::PostoFisso, 0), "Dati",
+         "IndiciDaUtilizzare"},
+        {"Dati.MaggiorDanno 67 read 66", voce("Dati", "MaggiorDanno", Parte::PostoFisso, 0)},
+    });
+}
+
+// One bit of ScalTot's usage map naming a page past the end of the file
+// (alone, every row reads), together with one movement's entry moved in its
+// page's list: the file is not short, and every movement that reads comes
+// in; those lost are named with their case, and the table's line counts
+// them against the rows the table says it holds.
+TEST_F(DefinizioniDanneggiate, UnaMappaOltreLaFineConUnaRigaSpostataNonLasciaFuoriLaTabella)
+{
+    const auto conRiga = [](int indice, int bit) -> Danno {
+        return [=](CopiaJet &c) {
+            return mappaOltreLaFine(c, QStringLiteral("ScalTot")) &&
+                   postoDiUnaRiga(c, QStringLiteral("ScalTot"), indice, bit);
+        };
+    };
+    giudica({
+        {"ScalTot map past the end, the last row's entry of its first page 4 bytes on", conRiga(-1, 2), "ScalTot",
+         nullptr, "1 riga su 120 non si può leggere"},
+        // The place moved gives the row before it its end as well: two rows lost.
+        {"ScalTot map past the end, the second row's entry of its first page 256 bytes on", conRiga(1, 8), "ScalTot",
+         nullptr, "2 righe su 120 non si possono leggere"},
+    });
+}
+
+// One bit of a table's count of its columns (Dati's 66 read 67 or 74), or
+// of its variable ones (Scaglioni's 2 read 0, which would have libmdb read
+// no band's key): the columns' own names and entries tell the count, every
+// case comes in whole, and the count is named on its own line.
+TEST_F(DefinizioniDanneggiate, UnNumeroDiColonneDanneggiatoNonRifiutaLaCopia)
+{
+    const char *detto = "vi è scritto un numero di colonne che non è il suo";
+    giudica({
+        {"Dati's count of columns bit 0", conto("Dati", 2, 0), "Dati", nullptr, detto},
+        {"Dati's count of columns bit 3", conto("Dati", 2, 3), "Dati", nullptr, detto},
+        {"Scaglioni's count of variable columns bit 1", conto("Scaglioni", 1, 1), "Scaglioni", nullptr, detto},
+    });
+}

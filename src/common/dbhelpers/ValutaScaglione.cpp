@@ -23,19 +23,11 @@ namespace
 // A figure of the band, where it is one.
 std::optional<double> cifra(const dao::Variant &v)
 {
-    switch (v.type()) {
-    case dao::VarType::Byte:
-    case dao::VarType::Integer:
-    case dao::VarType::Long:
-    case dao::VarType::Single:
-    case dao::VarType::Double:
-    case dao::VarType::Currency: {
-        const double d = v.toDouble();
-        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-    }
-    default:
+    // A Yes/No in a bound's place is no figure of it.
+    if (!v.isNumeric() || v.type() == dao::VarType::Boolean)
         return std::nullopt;
-    }
+    const double d = v.toDouble();
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
 // What one bound beside its euro bound tells: "E", "L", or empty (nothing:

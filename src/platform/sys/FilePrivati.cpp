@@ -196,13 +196,22 @@ bool apriFileNuovo(QFile &file, QString *errore)
     return false;
 }
 
+namespace
+{
+
+// Every writer here fails the same way: the reason goes to the caller.
+bool fallitoPerche(QString *errore, const QString &perche)
+{
+    if (errore)
+        *errore = perche;
+    return false;
+}
+
+} // namespace
+
 bool daiNome(const QString &da, const QString &a, QString *errore)
 {
-    const auto fallisce = [&](const QString &perche) {
-        if (errore)
-            *errore = perche;
-        return false;
-    };
+    const auto fallisce = [errore](const QString &perche) { return fallitoPerche(errore, perche); };
     bool collegamento = false;
     const QString cosa = cosaStaAlPosto(a, &collegamento);
     if (!cosa.isEmpty())
@@ -363,11 +372,7 @@ bool preparaPosto(const QString &percorso, QString *errore, QString *messoDaPart
 bool scriviFile(const QString &percorso, const std::function<bool(QFile &file)> &scrivi, QString *errore,
                 QString *messoDaParte)
 {
-    const auto fallisce = [&](const QString &perche) {
-        if (errore)
-            *errore = perche;
-        return false;
-    };
+    const auto fallisce = [errore](const QString &perche) { return fallitoPerche(errore, perche); };
     bool esiste = false;
     if (!preparaPosto(percorso, errore, messoDaParte, &esiste))
         return false;
@@ -414,11 +419,7 @@ bool scriviFile(const QString &percorso, const QByteArray &contenuto, QString *e
 
 bool aggiungiAlFile(const QString &percorso, const QByteArray &contenuto, QString *errore, QString *messoDaParte)
 {
-    const auto fallisce = [&](const QString &perche) {
-        if (errore)
-            *errore = perche;
-        return false;
-    };
+    const auto fallisce = [errore](const QString &perche) { return fallitoPerche(errore, perche); };
     bool esiste = false;
     if (!preparaPosto(percorso, errore, messoDaParte, &esiste))
         return false;

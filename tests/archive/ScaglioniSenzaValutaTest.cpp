@@ -11,8 +11,8 @@
 #include "common/dbhelpers/DbHelpers.h"
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
-using fixture::Conta;
 using dao::Variant;
+using fixture::Conta;
 using jetwriter::Versione;
 
 namespace
@@ -24,7 +24,7 @@ constexpr int kPratiche = 6;
 // as below, and its case's currency; `attesa` the currency it must take.
 struct Banda {
     int pratica;
-    Variant massimo;    // ImportoMassimo (ImportoMinimo 0, ImportoMassimoE 1.000)
+    Variant massimo;     // ImportoMassimo (ImportoMinimo 0, ImportoMassimoE 1.000)
     Variant euroPratica; // Dati.Euro
     const char *attesa;
 };
@@ -48,9 +48,10 @@ constexpr int kPraticaIgnota = 5;
 void togliValute(dao::Database &db)
 {
     db.Execute(QStringLiteral("UPDATE Dati SET Precetto = Capitale, PrecettoE = CapitaleE"));
-    db.Execute(QStringLiteral("UPDATE Scaglioni SET Valuta = Null, ImportoMinimo = 1000, ImportoMinimoE = 1000, "
-                              "ImportoMassimo = 3872540, ImportoMassimoE = 2000 WHERE Chiave = ?"),
-               {Variant(ChiavePratica(kPraticaIgnota, 2020, 1))});
+    db.Execute(
+        QStringLiteral("UPDATE Scaglioni SET Valuta = Null, ImportoMinimo = 1000, ImportoMinimoE = 1000, "
+                       "ImportoMassimo = 3872540, ImportoMassimoE = 2000 WHERE Chiave = ?"),
+        {Variant(ChiavePratica(kPraticaIgnota, 2020, 1))});
     for (const Banda &b : kBande) {
         const Variant chiave(ChiavePratica(b.pratica, 2020, 1));
         db.Execute(QStringLiteral("UPDATE Scaglioni SET Valuta = Null, ImportoMassimo = ? WHERE Chiave = ?"),
@@ -61,9 +62,10 @@ void togliValute(dao::Database &db)
 
 QString valutaDi(dao::Database &db, int numero)
 {
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Valuta FROM Scaglioni WHERE Chiave = ?"), dao::RecordsetType::Snapshot,
-                               {Variant(ChiavePratica(numero, 2020, 1))});
-    return rs->eof() ? QStringLiteral("(nessuno scaglione)") : dao::nzString(rs->Fields(QStringLiteral("Valuta")));
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Valuta FROM Scaglioni WHERE Chiave = ?"),
+                               dao::RecordsetType::Snapshot, {Variant(ChiavePratica(numero, 2020, 1))});
+    return rs->eof() ? QStringLiteral("(nessuno scaglione)")
+                     : dao::nzString(rs->Fields(QStringLiteral("Valuta")));
 }
 
 // The euro bounds of every band, as a computation reads them.
@@ -100,8 +102,9 @@ TEST_F(ScaglioniSenzaValuta, UnaCopiaJetDaAlloScaglioneLaValutaCheDiconoIImporti
     const QStringList euroPrima = limitiEuro(*m_sorgente);
     for (const Versione v : {Versione::Jet3, Versione::Jet4})
         for (const bool sopra : {false, true}) {
-            SCOPED_TRACE((fixture::NomeVersione(v) + (sopra ? QStringLiteral(" sopra") : QStringLiteral(" vuoto")))
-                             .toStdString());
+            SCOPED_TRACE(
+                (fixture::NomeVersione(v) + (sopra ? QStringLiteral(" sopra") : QStringLiteral(" vuoto")))
+                    .toStdString());
             const QString base = dir.file(QStringLiteral("copia") + fixture::NomeVersione(v));
             const QString copia = scriviCopiaJet(base, v, kPratiche, 2);
             svuotaArchivio();
@@ -115,15 +118,17 @@ TEST_F(ScaglioniSenzaValuta, UnaCopiaJetDaAlloScaglioneLaValutaCheDiconoIImporti
             ASSERT_EQ(Conta(*dbArchivio, "Scaglioni"), kPratiche) << messaggio.toStdString();
             for (const Banda &b : kBande)
                 EXPECT_EQ(valutaDi(*dbArchivio, b.pratica), QLatin1String(b.attesa))
-                    << b.pratica << "/2020\n" << messaggio.toStdString();
+                    << b.pratica << "/2020\n"
+                    << messaggio.toStdString();
             EXPECT_EQ(valutaDi(*dbArchivio, 6), QStringLiteral("E"));
             // The band nothing tells the currency of keeps none, and its case
             // is named on its line; no other case is.
             EXPECT_EQ(valutaDi(*dbArchivio, kPraticaIgnota), QString());
-            EXPECT_TRUE(fixture::NominataSuUnaRiga(messaggio, QStringLiteral("5/2020"))) << messaggio.toStdString();
-            EXPECT_TRUE(messaggio.contains(
-                QStringLiteral("pratica 5/2020: uno scaglione non indica la valuta dei suoi importi, lasciata vuota "
-                               "(tabella Scaglioni, campo Valuta)")))
+            EXPECT_TRUE(fixture::NominataSuUnaRiga(messaggio, QStringLiteral("5/2020")))
+                << messaggio.toStdString();
+            EXPECT_TRUE(messaggio.contains(QStringLiteral(
+                "pratica 5/2020: uno scaglione non indica la valuta dei suoi importi, lasciata vuota "
+                "(tabella Scaglioni, campo Valuta)")))
                 << messaggio.toStdString();
             EXPECT_EQ(messaggio.count(QStringLiteral("valuta")), 1) << messaggio.toStdString();
             EXPECT_FALSE(messaggio.contains(QStringLiteral("con successo"))) << messaggio.toStdString();

@@ -340,6 +340,17 @@ class StrutturePrecedenti : public fixture::CopieDanneggiate
                                              {QStringLiteral("IDScaglione")}),
                   QString())
             << struttura;
+        // The band written without a currency (10.000–20.000 at 6 %) takes
+        // the one its bounds beside its euro bounds tell (the same figures:
+        // euro) or, where the layout had no euro bounds, its case's (lire),
+        // the same in the restore as in the upgrade.
+        const auto valutaSenza = [&](dao::Database &db) {
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT Valuta FROM Scaglioni WHERE Tasso = 6"));
+            return rs->eof() ? QStringLiteral("(nessuna)") : dao::nzString(rs->Fields(QStringLiteral("Valuta")));
+        };
+        EXPECT_EQ(valutaSenza(*dbArchivio), valutaSenza(atteso)) << struttura;
+        // (A layout older than the bands has none.)
+        EXPECT_NE(valutaSenza(*dbArchivio), QString()) << struttura;
     }
 
     // The case as the case window loads it from `db` to compute it.

@@ -16,6 +16,7 @@
 #include "casefile/record/RecordPratica.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/dbhelpers/ValoriDanneggiati.h"
+#include "common/dbhelpers/ValutaScaglione.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
 #include "startup/costanti/Costanti.h"
@@ -124,6 +125,14 @@ void svuotaValoriDanneggiati(dao::Database &archivio, ElenchiPratiche &elenchi)
     for (const ValoreSvuotato &v : SvuotaValoriDanneggiati(archivio, insieme))
         elenchi.valoriSvuotati << qMakePair(entrate.value(v.chiave.toCaseFolded()),
                                             TestoValoreSvuotato(v.tabella, v.campo));
+    // A band that came in without a currency takes the one its bounds or its
+    // case tell, as the start's upgrade gives it; one nothing tells is left
+    // so and its case named.
+    const QHash<QString, int> ignote = SistemaValuteScaglioni(archivio, insieme);
+    QStringList chiaviIgnote = ignote.keys();
+    chiaviIgnote.sort();
+    for (const QString &k : std::as_const(chiaviIgnote))
+        elenchi.valoriSvuotati << qMakePair(entrate.value(k.toCaseFolded()), TestoValutaIgnota(ignote.value(k)));
 }
 
 // Every case that came in takes the count of the movements it came in

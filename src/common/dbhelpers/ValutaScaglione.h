@@ -11,7 +11,11 @@
 
 #include "platform/dao/Variant.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 // The figures of one band that tell its currency.
 struct LimitiScaglione {
@@ -29,3 +33,23 @@ QString ValutaScritta(const dao::Variant &valuta);
 // it is a Yes/No. Empty where nothing tells.
 QString ValutaScaglione(const LimitiScaglione &banda, const dao::Variant &euroPratica = dao::Variant());
 
+
+namespace dao
+{
+class Database;
+}
+
+// Writes into every band whose Valuta is empty or no currency (of the cases
+// whose keys, case folded, `chiavi` holds; of every case without it) the one
+// ValutaScaglione tells, with its case's currency (Dati.Euro under its key).
+// Only the Valuta: a computation reads a band by its euro bounds alone, so
+// no figure changes. Returns, by key as the bands carry it, how many bands
+// nothing told the currency of: left as they were, to be named. Inside the
+// caller's transaction. The restore and the start's upgrade both run it,
+// so that a copy restored and the same file brought up agree.
+QHash<QString, int> SistemaValuteScaglioni(dao::Database &db,
+                                           const std::optional<QSet<QString>> &chiavi = std::nullopt);
+
+// "2 scaglioni non indicano la valuta dei loro importi, lasciata vuota
+// (tabella Scaglioni, campo Valuta)": how the restore names them.
+QString TestoValutaIgnota(int scaglioni);

@@ -1,5 +1,7 @@
 #include "startup/upgrade/AggiornaStrutturaArchivio.h"
 
+#include "common/dbhelpers/ValutaScaglione.h"
+
 #include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/DaoError.h"
@@ -557,6 +559,15 @@ void IndiciConIlConfrontoDelMotore(dao::Database &db)
     }
 }
 
+// 21. A band without a currency (a release or a disk left its Valuta empty)
+// takes the one its bounds or its case tell, as a restore of the same file
+// gives it; one nothing tells is left so (the bands window opens it in no
+// currency and never converts its bounds on a guess).
+void SistemaValuteScaglioniArchivio(dao::Database &db)
+{
+    unita(db, QStringLiteral("SistemaValuteScaglioni"), [&] { SistemaValuteScaglioni(db); });
+}
+
 const QList<PassoAggiornamento> &PassiAggiornamento()
 {
     static const QList<PassoAggiornamento> passi = {
@@ -581,6 +592,7 @@ const QList<PassoAggiornamento> &PassiAggiornamento()
         {QStringLiteral("AggiungiIndiceChiave"), AggiungiIndiceChiave},
         {QStringLiteral("IndiciConIlConfrontoDelMotore"), IndiciConIlConfrontoDelMotore},
         {QStringLiteral("AllargaContoMovimenti"), AllargaContoMovimenti},
+        {QStringLiteral("SistemaValuteScaglioni"), SistemaValuteScaglioniArchivio},
     };
     return passi;
 }

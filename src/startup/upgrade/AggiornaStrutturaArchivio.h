@@ -62,6 +62,9 @@ void AggiungiIndiceChiave(dao::Database &db);           // 18
 void IndiciConIlConfrontoDelMotore(dao::Database &db);  // 19
 // 20: AllargaContoMovimenti (AllargaContoMovimenti.h), the count of a
 // case's movements widened from 16 to 32 bits.
+// A band whose Valuta is empty takes the currency ValutaScaglione tells
+// (SistemaValuteScaglioni, the restore's own rule); one nothing tells is left.
+void SistemaValuteScaglioniArchivio(dao::Database &db); // 21
 
 struct PassoAggiornamento {
     QString nome;

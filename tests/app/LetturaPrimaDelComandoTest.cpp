@@ -18,6 +18,9 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 namespace
 {
@@ -33,11 +36,18 @@ QString incompleto(const QString &tenuto)
 }
 
 // The key `k` (with `m`) to the widget that has the focus, then every click
-// an access key started (a button pressed by its letter is clicked a moment
-// later, as it shows itself pressed).
+// an access key started.
+void attendiPulsanti();
 void premiTasto(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    attendiPulsanti();
+}
+
+// Every click an access key started (a button pressed by its letter is
+// clicked a moment later, as it shows itself pressed).
+void attendiPulsanti()
+{
     for (int i = 0; i < 50; ++i) {
         bool premuto = false;
         for (QWidget *w : QApplication::allWidgets())
@@ -285,6 +295,114 @@ TEST_F(LetturaPrimaDelComando, AnUnfinishedFigureOfATableEntryStopsItsCommands)
         EXPECT_TRUE(f.isVisible());
         f.close();
     }
+}
+
+// The key `k` (with `m`) as the system sends it: to the window the user
+// types in, which hands it to the box it last gave the cursor; then every
+// click an access key started.
+void tastoAllaFinestra(QWidget &f, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(f.windowHandle(), Qt::Key(k), m);
+    QCoreApplication::processEvents();
+    attendiPulsanti();
+}
+void digitaAllaFinestra(QWidget &f, const char *tasti)
+{
+    for (const char *t = tasti; *t; ++t) {
+        QTest::keyClick(f.windowHandle(), *t);
+        QCoreApplication::processEvents();
+    }
+}
+// A click on `w` as the system sends it: to its window first.
+void clicAllaFinestra(QWidget &f, QWidget *w)
+{
+    QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, w->mapTo(&f, w->rect().center()));
+    QCoreApplication::processEvents();
+}
+
+// The tester's road on a desktop: "12 3" in the euro box and Alt+C (or Tab)
+// says the figure is unfinished; OK closes the message, which has no window
+// of its own, so the desktop gives the focus back to none (as the offscreen
+// display does too). The user types on without a click into the box: every
+// command reads what is typed again, as it did the first time.
+TEST_F(LetturaPrimaDelComando, AfterTheUnfinishedFigureIsSaidTheUserTypesOnAndCommandsReadTheBoxAgain)
+{
+    QStringList messaggi;
+    usaEsecutore([this, &messaggi](QDialog &d) {
+        auto *m = qobject_cast<QMessageBox *>(&d);
+        if (!m)
+            return dialoghi.esegui(d);
+        messaggi << m->text();
+        // OK pressed by Enter once the message is on screen and active.
+        std::function<void(int)> chiudi = [m, &chiudi](int tentativi) {
+            QTimer::singleShot(0, m, [m, &chiudi, tentativi] {
+                if (!m->isActiveWindow() && tentativi > 0)
+                    return chiudi(tentativi - 1);
+                QWidget *fuoco = QApplication::focusWidget();
+                QTest::keyClick(fuoco && fuoco->window() == m ? fuoco : static_cast<QWidget *>(m), Qt::Key_Return);
+            });
+        };
+        chiudi(500);
+        return m->exec();
+    });
+    struct Prima {
+        const char *strada;
+        int tasto;
+        Qt::KeyboardModifiers modi;
+    };
+    const Prima prime[] = {{"first said by Alt+C", Qt::Key_C, Qt::AltModifier},
+                           {"first said by Tab", Qt::Key_Tab, Qt::NoModifier}};
+    struct Poi {
+        const char *strada;
+        std::function<void(Rivalutazione &)> premi;
+    };
+    const Poi poi[] = {
+        {"then Alt+C (Calcola)", [](Rivalutazione &f) { tastoAllaFinestra(f, Qt::Key_C, Qt::AltModifier); }},
+        {"then Alt+H (Chiudi)", [](Rivalutazione &f) { tastoAllaFinestra(f, Qt::Key_H, Qt::AltModifier); }},
+        {"then a click on Calcola", [](Rivalutazione &f) { clicAllaFinestra(f, f.cmdMenu_Nuovo[0]); }},
+        {"then a click on Chiudi", [](Rivalutazione &f) { clicAllaFinestra(f, f.cmdMenu_Nuovo[1]); }},
+        {"then Tab", [](Rivalutazione &f) { tastoAllaFinestra(f, Qt::Key_Tab); }},
+    };
+    for (const Prima &p : prime)
+        for (const Poi &c : poi) {
+            SCOPED_TRACE(std::string(p.strada) + ", " + c.strada);
+            Rivalutazione f;
+            mostraFinestra(f);
+            casella(f.txtDataInizio).metti(QStringLiteral("01-01-2020"));
+            casella(f.txtDataFine).metti(QStringLiteral("17-12-2026"));
+            f.txtSommaE->setFocus(Qt::TabFocusReason);
+            digita("12 3");
+            messaggi.clear();
+            tastoAllaFinestra(f, p.tasto, p.modi);
+            ASSERT_EQ(messaggi, QStringList{incompleto(QString())});
+            EXPECT_EQ(f.txtSommaE->text(), QString());
+            // Typed on into the box the window shows the cursor in.
+            auto *box = qobject_cast<QLineEdit *>(f.focusWidget());
+            ASSERT_NE(box, nullptr);
+            box->selectAll();
+            const QString tenuto = box->text();
+            digitaAllaFinestra(f, "12 3");
+            messaggi.clear();
+            c.premi(f);
+            EXPECT_EQ(messaggi, QStringList{incompleto(tenuto)});
+            EXPECT_EQ(box->text(), tenuto);
+            EXPECT_TRUE(f.isVisible());
+            // A whole figure typed on in the euro box, where the message
+            // left the cursor, and left by Tab is taken and shown in its
+            // form, the lire twin at the fixed rate (500 × 1.936,27).
+            if (f.focusWidget() == f.txtSommaE) {
+                box->selectAll();
+                digitaAllaFinestra(f, "500");
+                messaggi.clear();
+                tastoAllaFinestra(f, Qt::Key_Tab);
+                EXPECT_EQ(messaggi, QStringList());
+                EXPECT_EQ(f.txtSommaE->text(), QStringLiteral("500,00"));
+                EXPECT_EQ(f.txtSomma->text(), QStringLiteral("968.135"));
+            }
+            f.txtSommaE->clear();
+            f.txtSomma->clear();
+            f.close();
+        }
 }
 
 } // namespace

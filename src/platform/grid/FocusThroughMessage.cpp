@@ -4,6 +4,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 namespace
 {
@@ -24,6 +27,8 @@ class Custode : public QObject
 
     void apri()
     {
+        if (m_aperti == 0)
+            m_finestra = QApplication::activeWindow();
         if (m_aperti++ > 0 || inAttesa())
             return;
         // A box whose entry is still under way (a message shown as the
@@ -35,7 +40,21 @@ class Custode : public QObject
     }
     void chiudi()
     {
-        if (--m_aperti == 0 && !inAttesa())
+        if (--m_aperti > 0)
+            return;
+        // A message of no window of its own (the program's messages are
+        // such) leaves the desktop nothing to give the focus back to: its
+        // window manager activates none, and the program's keys, which
+        // still reach the box, read as typed in no window (no access key,
+        // no command reading the box, no leaving by Tab). The window the
+        // message paused asks for it back once the program is idle (another
+        // message shown at once keeps the pause until it is over too); its
+        // return into the box is the pause's end, as below.
+        QTimer::singleShot(0, this, [this, finestra = QPointer<QWidget>(std::exchange(m_finestra, nullptr))] {
+            if (m_aperti == 0 && finestra && finestra->isVisible() && !QApplication::activeWindow())
+                finestra->activateWindow();
+        });
+        if (!inAttesa())
             m_casella = nullptr;
     }
 
@@ -100,6 +119,7 @@ class Custode : public QObject
     }
 
     int m_aperti = 0;            // messages on screen
+    QPointer<QWidget> m_finestra; // the window active as the first of them opened
     QPointer<QWidget> m_dentro;  // the widget whose FocusIn came last and no FocusOut since
     QPointer<QWidget> m_casella; // the box the message paused
     bool m_fuori = false;        // its FocusOut kept from it

@@ -101,6 +101,13 @@ TEST(FocusThroughMessage, TheBoxIsAsItWasUnlessTheFocusGoesElsewhere)
              t.ridai();
          },
          true, 0},
+        {"the desktop gives nothing back (a message of no window of its own): the window asks for it",
+         [](Banco &t) {
+             t.messaggio(false);
+             for (int i = 0; i < 5 && !t.w.isActiveWindow(); ++i)
+                 QTest::qWait(10);
+         },
+         true, 0},
         {"two messages before the window is given back",
          [](Banco &t) {
              t.messaggio(false);

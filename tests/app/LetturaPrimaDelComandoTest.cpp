@@ -382,6 +382,9 @@ TEST_F(LetturaPrimaDelComando, AfterTheUnfinishedFigureIsSaidTheUserTypesOnAndCo
             box->selectAll();
             const QString tenuto = box->text();
             digitaAllaFinestra(f, "12 3");
+            // The twin of a text that holds no figure holds none.
+            if (box == f.txtSommaE)
+                EXPECT_EQ(f.txtSomma->text(), QString());
             messaggi.clear();
             c.premi(f);
             EXPECT_EQ(messaggi, QStringList{incompleto(tenuto)});

@@ -194,9 +194,15 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
 
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo)
 {
-    // A figure still being typed ("12 3") is none: the twin keeps its own.
-    if (NumberValidator::unfinished(daLire ? lire : euro))
+    // A figure still being typed ("12 3") is none: the twin shows none
+    // either, never the one the text held a key before ("12", 23.235 lire
+    // beside "12 3"). The box put back or finished, the twin follows again.
+    if (NumberValidator::unfinished(daLire ? lire : euro)) {
+        QLineEdit *gemello = daLire ? euro : lire;
+        if (campoAttivo != QLatin1String(daLire ? "Euro" : "Lire"))
+            gemello->clear();
         return;
+    }
     if (daLire && campoAttivo != QLatin1String("Euro")) {
         const QString t = TestoEuroDaLire(ValoreNumero(lire));
         if (euro->text() != t)

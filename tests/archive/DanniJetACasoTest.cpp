@@ -384,6 +384,19 @@ class DanniJetACaso : public fixture::CopieDanneggiate
     {
         return fixture::RipristinaComeLaFinestra(file, errori);
     }
+
+    // One run of a fuzz: the damaged copy `byte` restored into an empty
+    // archive or, `sopra`, over one holding the same cases, older; what went
+    // wrong, each failure with the run's `nome` and its messages in short.
+    // `tabelleIntere`: a table said to have no readable row while the direct
+    // read of the damaged copy gives it whole fails the run too.
+    struct EsitoCorsa {
+        QStringList motori, rifiuti, giudizi;
+        bool rifiutata = false;
+        QStringList tutto() const { return motori + rifiuti + giudizi; }
+    };
+    EsitoCorsa corri(const QString &file, const QByteArray &byte, const CopiaSana &s, bool sopra, const QString &nome,
+                     bool tabelleIntere, bool stampa);
 };
 
 // Whether `messaggio` names the case of key `chiave` (its number, of any
@@ -443,7 +456,6 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
     QStringList motori, rifiuti, giudizi;
     int rifiutate = 0;
     int fallite[2] = {0, 0};
-    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
     for (int corsa = 0; corsa < corse; ++corsa) {
         const CopiaSana &s = sane[corsa % 2];
         const bool sopra = corsa % 4 >= 2; // over an archive holding the same cases, older
@@ -466,50 +478,12 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                              : -1;
         if (sola >= 0 && corsa != sola)
             continue;
-        fixture::scrivi(file, c.byte);
-
-        svuotaArchivio();
-        if (sopra) {
-            inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
-            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
-        }
-        const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
-                                 : QHash<QString, QList<fixture::RigaTesto>>{};
-        errori.clear();
-        const QString messaggio = ripristina(file);
-        const qsizetype primaDelGiro = motori.size() + rifiuti.size() + giudizi.size();
-        if (sola >= 0)
-            std::cout << nome.toStdString() << "\n" << QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString()
-                      << "\n";
-        for (const QString &e : std::as_const(errori))
-            motori << nome + QStringLiteral(": ") + e;
-        for (const char *motore : {"Errore #", "SQL", "sqlite", "no such", "constraint", "disk image"})
-            if (messaggio.contains(QLatin1String(motore), Qt::CaseInsensitive))
-                motori << nome + QStringLiteral(": ") + messaggio;
-        // The run's messages, shortened, beside each of its failures.
-        const QString inBreve = QStringLiteral("\n    (") +
-                                QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(600) +
-                                QLatin1Char(')');
-        if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
-            ++rifiutate;
-            // Refused, or nothing taken: only when no case can be read, or
-            // every case that can is named. A case the direct read of the
-            // damaged copy gives whole can be read.
-            QStringList intere;
-            for (const QString &k : praticheIntere(file, s))
-                if (!nominata(messaggio, k))
-                    intere << k;
-            if (!intere.isEmpty())
-                rifiuti << nome +
-                               QStringLiteral(": the direct read gives %1 whole: ")
-                                   .arg(intere.join(QLatin1Char(' '))) +
-                               inBreve;
-        } else {
-            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
-            for (const QString &f : g.tutto())
-                giudizi << nome + QStringLiteral(": ") + f + inBreve;
-        }
-        if (motori.size() + rifiuti.size() + giudizi.size() > primaDelGiro)
+        const EsitoCorsa e = corri(file, c.byte, s, sopra, nome, false, sola >= 0);
+        rifiutate += e.rifiutata;
+        motori << e.motori;
+        rifiuti << e.rifiuti;
+        giudizi << e.giudizi;
+        if (!e.tutto().isEmpty())
             ++fallite[c.f.jet3 ? 0 : 1];
     }
     // Every failure of a long run, the first thirty of the kept one.
@@ -595,7 +569,6 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);
     const QString file = memoria.file(QStringLiteral("copia.mdb"));
-    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
     QStringList fallite;
     QSet<int> provati;
     for (int corsa = 0; corsa < corse; ++corsa) {
@@ -618,33 +591,7 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
                                  .arg(corsa)
                                  .arg(fixture::NomeVersione(s.versione), sopra ? QStringLiteral(" sopra") : QString(),
                                       danni.join(QStringLiteral("; ")));
-        fixture::scrivi(file, c.byte);
-        svuotaArchivio();
-        if (sopra) {
-            inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
-            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
-        }
-        const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
-                                 : QHash<QString, QList<fixture::RigaTesto>>{};
-        errori.clear();
-        const QString messaggio = ripristina(file);
-        const QString inBreve = QStringLiteral("\n    (") + QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).left(600) +
-                                QLatin1Char(')');
-        for (const QString &e : std::as_const(errori))
-            fallite << nome + QStringLiteral(": ") + e;
-        if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
-            QStringList intere;
-            for (const QString &k : praticheIntere(file, s))
-                if (!nominata(messaggio, k))
-                    intere << k;
-            if (!intere.isEmpty())
-                fallite << nome + QStringLiteral(": the direct read gives %1 whole").arg(intere.join(QLatin1Char(' '))) +
-                               inBreve;
-            continue;
-        }
-        const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
-        for (const QString &f : g.tutto())
-            fallite << nome + QStringLiteral(": ") + f + inBreve;
+        fallite << corri(file, c.byte, s, sopra, nome, false, false).tutto();
     }
     for (int d = 0; d < kDanniBande; ++d)
         EXPECT_TRUE(provati.contains(d) || corse < kCorseBande) << d;
@@ -773,6 +720,57 @@ bool tabellaIntera(const QString &file, const QString &tabella, const CopiaSana 
     return true;
 }
 
+DanniJetACaso::EsitoCorsa DanniJetACaso::corri(const QString &file, const QByteArray &byte, const CopiaSana &s, bool sopra,
+                                               const QString &nome, bool tabelleIntere, bool stampa)
+{
+    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
+    EsitoCorsa e;
+    fixture::scrivi(file, byte);
+    svuotaArchivio();
+    if (sopra) {
+        inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
+    }
+    const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
+                             : QHash<QString, QList<fixture::RigaTesto>>{};
+    errori.clear();
+    const QString messaggio = ripristina(file);
+    if (stampa)
+        std::cout << nome.toStdString() << "\n"
+                  << QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << "\n";
+    for (const QString &m : std::as_const(errori))
+        e.motori << nome + QStringLiteral(": ") + m;
+    for (const char *motore : {"Errore #", "SQL", "sqlite", "no such", "constraint", "disk image"})
+        if (messaggio.contains(QLatin1String(motore), Qt::CaseInsensitive))
+            e.motori << nome + QStringLiteral(": ") + messaggio;
+    // The run's messages, shortened, beside each of its failures.
+    const QString inBreve = QStringLiteral("\n    (") +
+                            QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(600) +
+                            QLatin1Char(')');
+    if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
+        e.rifiutata = true;
+        // Refused, or nothing taken: only when no case can be read, or
+        // every case that can is named. A case the direct read of the
+        // damaged copy gives whole can be read.
+        QStringList intere;
+        for (const QString &k : praticheIntere(file, s))
+            if (!nominata(messaggio, k))
+                intere << k;
+        if (!intere.isEmpty())
+            e.rifiuti << nome + QStringLiteral(": refused, yet the direct read gives %1 whole: ").arg(intere.join(QLatin1Char(' '))) +
+                             inBreve;
+        return e;
+    }
+    if (tabelleIntere)
+        for (const QString &t : tabelle)
+            if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
+                e.rifiuti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
+    const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
+    for (const QString &f : g.tutto())
+        e.giudizi << nome + QStringLiteral(": ") + f + inBreve;
+    return e;
+}
+
 } // namespace
 
 TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
@@ -790,7 +788,6 @@ TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);
     const QString file = memoria.file(QStringLiteral("copia.mdb"));
-    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
     QStringList falliti;
     int rifiutate = 0;
     for (int corsa = 0; corsa < corse; ++corsa) {
@@ -816,44 +813,9 @@ TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
                                  .arg(danni.join(QStringLiteral("; ")));
         if (sola >= 0 && corsa != sola)
             continue;
-        fixture::scrivi(file, c.byte);
-        svuotaArchivio();
-        if (sopra) {
-            inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
-            dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
-        }
-        const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
-                                 : QHash<QString, QList<fixture::RigaTesto>>{};
-        errori.clear();
-        const QString messaggio = ripristina(file);
-        if (sola >= 0)
-            std::cout << nome.toStdString() << "\n"
-                      << QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << "\n";
-        const QString inBreve = QStringLiteral("\n    (") +
-                                QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(600) +
-                                QLatin1Char(')');
-        for (const QString &e : std::as_const(errori))
-            falliti << nome + QStringLiteral(": ") + e;
-        for (const char *motore : {"Errore #", "SQL", "sqlite", "no such", "constraint", "disk image"})
-            if (messaggio.contains(QLatin1String(motore), Qt::CaseInsensitive))
-                falliti << nome + QStringLiteral(": an engine's words") + inBreve;
-        if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
-            ++rifiutate;
-            QStringList intere;
-            for (const QString &k : praticheIntere(file, s))
-                if (!nominata(messaggio, k))
-                    intere << k;
-            if (!intere.isEmpty())
-                falliti << nome + QStringLiteral(": refused, yet the direct read gives %1 whole").arg(intere.join(QLatin1Char(' '))) +
-                               inBreve;
-            continue;
-        }
-        for (const QString &t : tabelle)
-            if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
-                falliti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
-        const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
-        for (const QString &f : g.tutto())
-            falliti << nome + QStringLiteral(": ") + f + inBreve;
+        const EsitoCorsa e = corri(file, c.byte, s, sopra, nome, true, sola >= 0);
+        rifiutate += e.rifiutata;
+        falliti << e.tutto();
     }
     EXPECT_TRUE(falliti.isEmpty()) << falliti.size() << " failing:\n"
                                    << falliti.mid(0, corse > kCorseDefinizioni ? falliti.size() : 30)

@@ -25,16 +25,6 @@ std::unique_ptr<QLockFile> segnoDi(const QString &cartella)
     return s;
 }
 
-bool dellUtente(const QFileInfo &cartella)
-{
-#ifdef Q_OS_UNIX
-    return cartella.ownerId() == ::geteuid();
-#else
-    Q_UNUSED(cartella);
-    return true; // the temporary space is the user's own
-#endif
-}
-
 // The last change of the folder or of anything in it.
 QDateTime ultimaModifica(const QString &cartella)
 {
@@ -59,6 +49,16 @@ QString radice(const QString &dove)
 
 } // namespace
 
+bool dellUtente(const QFileInfo &percorso)
+{
+#ifdef Q_OS_UNIX
+    return percorso.ownerId() == ::geteuid();
+#else
+    Q_UNUSED(percorso);
+    return true; // the temporary space is the user's own
+#endif
+}
+
 CartellaLavoro creaCartellaLavoro(const QString &prefisso, const QString &dove)
 {
     QTemporaryDir temporanea(radice(dove) + QLatin1Char('/') + prefisso + QStringLiteral("XXXXXX"));
@@ -72,7 +72,8 @@ CartellaLavoro creaCartellaLavoro(const QString &prefisso, const QString &dove)
 }
 
 int rimuoviCartelleLavoroFinite(const QString &prefisso, const std::function<bool(const QString &)> &propri,
-                                int etaSenzaSegno, const QString &dove)
+                                int etaSenzaSegno, const QString &dove,
+                                const std::function<void(const QString &)> &primaDiTogliere)
 {
     const QRegularExpression nome(QStringLiteral("^") + QRegularExpression::escape(prefisso) +
                                   QStringLiteral("[A-Za-z0-9_-]{6}$"));
@@ -93,6 +94,8 @@ int rimuoviCartelleLavoroFinite(const QString &prefisso, const std::function<boo
         } else if (ultimaModifica(cartella) > limite || !soloPropri(cartella, propri)) {
             continue;
         }
+        if (primaDiTogliere)
+            primaDiTogliere(cartella);
         if (QDir(cartella).removeRecursively())
             ++tolte;
     }

@@ -7,6 +7,7 @@
 // or a computer switched off, leaves it behind, and a later start removes the
 // folders of the runs that have ended, never those of runs still going.
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QString>
 
@@ -20,6 +21,10 @@ struct CartellaLavoro {
     std::unique_ptr<QLockFile> segno; // held while the run lives
 };
 
+// Whether `percorso` (a folder or a file, as found, links not followed) is
+// the user's: what another user left in a shared place is never removed.
+bool dellUtente(const QFileInfo &percorso);
+
 // Makes a private folder "<dove>/<prefisso>XXXXXX" marked as this run's;
 // `dove` empty: the system's temporary space.
 CartellaLavoro creaCartellaLavoro(const QString &prefisso, const QString &dove = QString());
@@ -29,10 +34,13 @@ CartellaLavoro creaCartellaLavoro(const QString &prefisso, const QString &dove =
 // by a program that is gone. A folder without a lock (made before runs marked
 // theirs, or being made right now) goes only when it holds nothing but files
 // that `propri` recognises and nothing in it changed for `etaSenzaSegno`
-// seconds. Returns how many went.
+// seconds. `primaDiTogliere`, when given, is handed each such folder just
+// before it goes, for what the ended run left elsewhere that its folder
+// names. Returns how many went.
 int rimuoviCartelleLavoroFinite(const QString &prefisso,
                                 const std::function<bool(const QString &nome)> &propri,
-                                int etaSenzaSegno = 3600, const QString &dove = QString());
+                                int etaSenzaSegno = 3600, const QString &dove = QString(),
+                                const std::function<void(const QString &cartella)> &primaDiTogliere = {});
 
 // A restore reads a backup it cannot read as it is (a copy of the earlier
 // Windows program, the rows of a damaged copy that can be read) through a

@@ -1,9 +1,12 @@
 #include "platform/sys/FilePrivati.h"
 
+#include "platform/sys/ProvvisoriEsecuzione.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -104,14 +107,17 @@ int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi)
     QDir cartella = finale.absoluteDir();
     const QString nome = finale.fileName();
     const QDateTime limite = QDateTime::currentDateTime().addSecs(-etaMinimaSecondi);
+    static const QRegularExpression idProvvisorio(QStringLiteral("^[0-9a-fA-F]{8}$"));
     int tolti = 0;
     for (const QString &suffisso : {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-wal"),
                                     QStringLiteral(".tmp-shm")}) {
         for (const QFileInfo &f : cartella.entryInfoList({nome + QStringLiteral(".*") + suffisso},
-                                                        QDir::Files | QDir::Hidden)) {
-            // Only "<name>.<id>.tmp": nothing else of the folder.
+                                                        QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            // Only "<name>.<8 hex digits>.tmp", as nomeProvvisorio makes it,
+            // never a link: nothing else of the folder, "<name>.bak.tmp" of
+            // the user's included.
             const QString mezzo = f.fileName().mid(nome.size() + 1);
-            if (mezzo.size() <= suffisso.size() || mezzo.left(mezzo.size() - suffisso.size()).contains(QLatin1Char('.')))
+            if (!idProvvisorio.match(mezzo.left(mezzo.size() - suffisso.size())).hasMatch())
                 continue;
             if (etaMinimaSecondi > 0 && f.lastModified() > limite)
                 continue;
@@ -377,7 +383,8 @@ bool scriviFile(const QString &percorso, const std::function<bool(QFile &file)> 
     if (!preparaPosto(percorso, errore, messoDaParte, &esiste))
         return false;
     const QFileDevice::Permissions permessi = esiste ? QFile::permissions(percorso) : kFile;
-    const QString provvisorio = nomeProvvisorio(percorso);
+    // A name that tells whose it is, should the run stop before the rename.
+    const QString provvisorio = nomeProvvisorioDiScrittura(percorso);
     QFile f(provvisorio);
     QString perche;
     if (!apriFileNuovo(f, &perche))

@@ -39,9 +39,10 @@ QString nomeProvvisorio(const QString &percorso);
 // or a failing write is the final file's.
 QString conNomeFinale(const QString &testo, const QString &provvisorio, const QString &finale);
 
-// Removes the scratch files of `percorso` ("<percorso>.*.tmp" with their
-// journals) left by an earlier attempt: all of them with `etaMinimaSecondi`
-// 0, otherwise only those untouched for that long. Returns how many went.
+// Removes the scratch files of `percorso` ("<percorso>.<8 hex digits>.tmp"
+// with their journals, never a link) left by an earlier attempt: all of them
+// with `etaMinimaSecondi` 0, otherwise only those untouched for that long.
+// Returns how many went.
 int rimuoviProvvisori(const QString &percorso, int etaMinimaSecondi = 0);
 
 // A new file of the user's data (an archive, a work database, a backup, a
@@ -102,12 +103,14 @@ QString testoCollegamentoMessoDaParte(const QString &percorso, const QString &me
 
 // Writes the whole of the file `percorso` with what `scrivi` writes into the
 // file it is handed (false: a failure), made under a scratch name beside it
-// and given its name once whole, so that a failure leaves the earlier file as
-// it was. A file that stands there is replaced, keeping its permissions; a new
-// one is the user's alone. A link in its place is set aside first
-// (mettiDaParteCollegamento; `messoDaParte` gets its new name). Where a
-// folder or a special file stands there, or the folder takes no file, nothing
-// is touched and `errore` says so in Italian, naming `percorso`.
+// that names this run (nomeProvvisorioDiScrittura: a later start removes it
+// when the run was stopped midway) and given its name once whole, so that a
+// failure leaves the earlier file as it was. A file that stands there is
+// replaced, keeping its permissions; a new one is the user's alone. A link
+// in its place is set aside first (mettiDaParteCollegamento; `messoDaParte`
+// gets its new name). Where a folder or a special file stands there, or the
+// folder takes no file, nothing is touched and `errore` says so in Italian,
+// naming `percorso`.
 bool scriviFile(const QString &percorso, const std::function<bool(QFile &file)> &scrivi,
                 QString *errore = nullptr, QString *messoDaParte = nullptr);
 bool scriviFile(const QString &percorso, const QByteArray &contenuto, QString *errore = nullptr,

@@ -13,6 +13,7 @@
 #include "platform/sys/CartelleLavoro.h"
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/Ini.h"
+#include "platform/sys/ProvvisoriEsecuzione.h"
 #include "platform/sys/Settings.h"
 #include "startup/avvio/ArchivioLavoro.h"
 #include "startup/avvio/AvanzamentoAvvio.h"
@@ -173,6 +174,13 @@ void preparaArchivio(const QString &percorso, const ConfermaNuovoArchivio &confe
     // The copy through which a restore killed midway read its backup: every
     // case of the backup, left in the temporary space.
     sys::rimuoviCopieDiLetturaFinite();
+    // The scratch copy of a file (the windows' places, an export) that a run
+    // stopped midway through writing it left beside it; never one of a run
+    // still going. Earlier releases named theirs with no mark of their run:
+    // only their age tells, and only beside the windows' file, whose name is
+    // the program's alone.
+    sys::rimuoviProvvisoriDiEsecuzioniFinite();
+    sys::rimuoviProvvisori(PercorsoFinestreIni(), 3600);
     // A link in the archive's place, even one to a file that is not there,
     // is no missing archive: the opening tells what it is and where it
     // points, and no archive is made through it.

@@ -20,6 +20,37 @@ void AggiungiAvvisi(QStringList &avvisi, const QStringList &altri)
         AggiungiAvviso(avvisi, t);
 }
 
+void AggiungiAvvisoConTassi(ElencoAvvisi &avvisi, const std::function<QString(FormaTasso)> &testo)
+{
+    const QString mostrato = testo(FormaTasso::Pratica);
+    if (mostrato.isEmpty() || avvisi.contains(mostrato))
+        return;
+    avvisi << mostrato;
+    const QString stampato = testo(FormaTasso::Stampata);
+    if (stampato != mostrato)
+        avvisi.m_stampati.insert(mostrato, stampato);
+}
+
+void AggiungiAvvisi(ElencoAvvisi &avvisi, const ElencoAvvisi &altri)
+{
+    for (const QString &t : altri) {
+        if (t.isEmpty() || avvisi.contains(t))
+            continue;
+        avvisi << t;
+        const auto stampato = altri.m_stampati.constFind(t);
+        if (stampato != altri.m_stampati.cend())
+            avvisi.m_stampati.insert(t, *stampato);
+    }
+}
+
+QStringList ElencoAvvisi::Stampati() const
+{
+    QStringList stampati;
+    for (const QString &t : *this)
+        stampati << m_stampati.value(t, t);
+    return stampati;
+}
+
 namespace
 {
 
@@ -91,10 +122,10 @@ QString MessaggioAvvisiCalcolo(const QStringList &avvisi)
 }
 
 QString AvvisoTassoNonPubblicato(const QString &tasso, const QString &periodo, const QString &periodoUsato,
-                                 double tassoUsato)
+                                 double tassoUsato, FormaTasso forma)
 {
-    // As the case shows a rate: a net yield's fourth decimal is kept.
-    const QString valore = TestoTassoPratica(tassoUsato);
+    // A net yield's fourth decimal is kept in either form.
+    const QString valore = TestoTassoNellaForma(tassoUsato, forma);
     return QStringLiteral("Il tasso %1 del %2 non è ancora pubblicato: è stato usato quello del %3 (%4%)")
         .arg(tasso, periodo, periodoUsato, valore);
 }

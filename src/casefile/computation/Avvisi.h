@@ -7,15 +7,48 @@
 // the list of their context; the case window lists them in one message after
 // the computation and on its results tab.
 
+#include "common/core/TestoTasso.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // Adds `testo` unless the list holds it already: a warning met at every row
 // of a pass is said once.
 void AggiungiAvviso(QStringList &avvisi, const QString &testo);
 void AggiungiAvvisi(QStringList &avvisi, const QStringList &altri);
+
+// The warnings of a computation or of a statement's construction: the list
+// holds them as the window says them, and it keeps beside each that names a
+// rate its printed twin, the same sentence with its rates as the reports'
+// rate column says them (FormaTasso). The window shows the list; every
+// report prints `Stampati()`.
+class ElencoAvvisi : public QStringList
+{
+  public:
+    using QStringList::QStringList;
+    ElencoAvvisi() = default;
+
+    // The warnings as a printed report says them, in the list's order.
+    QStringList Stampati() const;
+
+  private:
+    friend void AggiungiAvvisoConTassi(ElencoAvvisi &, const std::function<QString(FormaTasso)> &);
+    friend void AggiungiAvvisi(ElencoAvvisi &, const ElencoAvvisi &);
+    // Printed text by the text the window shows, for the warnings whose two
+    // forms differ: the window's form keeps every decimal of a rate, so one
+    // shown text has one printed twin.
+    QHash<QString, QString> m_stampati;
+};
+
+// Adds the warning `testo` builds, in each form, unless the list holds it.
+void AggiungiAvvisoConTassi(ElencoAvvisi &avvisi, const std::function<QString(FormaTasso)> &testo);
+// Adds the warnings of `altri` not yet held, with their printed twins.
+void AggiungiAvvisi(ElencoAvvisi &avvisi, const ElencoAvvisi &altri);
 
 // The caption of the warnings' block that ends the results tab and every
 // case report, on both routes.
@@ -48,8 +81,9 @@ QString MessaggioAvvisiCalcolo(const QStringList &avvisi);
 // `tasso` names the rate after "Il tasso " ("di mora"), `periodo` the period
 // without its rate ("1° semestre 2027", TestoSemestre), `periodoUsato` the
 // period whose rate was used ("semestre precedente", "2° semestre 2026"),
-// `tassoUsato` that rate in percent, as applied (points included).
+// `tassoUsato` that rate in percent, as applied (points included), said in
+// the form `forma` ("(10,400%)" in the window, "(10,4000%)" in a report).
 QString AvvisoTassoNonPubblicato(const QString &tasso, const QString &periodo, const QString &periodoUsato,
-                                 double tassoUsato);
+                                 double tassoUsato, FormaTasso forma);
 // The calendar half-year of a day as the warnings name it: "1° semestre 2027".
 QString TestoSemestre(const QDate &giorno);

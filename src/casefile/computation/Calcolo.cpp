@@ -516,11 +516,11 @@ void aggiornaStato(ContestoCalcolo &ctx, bool finale)
         rs.SetField(campoTassoSoglia,
                     nonDisponibile ? dao::Variant() : dao::Variant::currency(ctx.dblTassoSoglia));
         if (dao::nzString(rs.Fields(campoCausale)) == QLatin1String("cambio tasso usura"))
-            rs.SetField(campoCausale, QStringLiteral("cambio tasso usura al ") +
-                                          (nonDisponibile ? QStringLiteral("n.d.")
-                                                          : TestoNumeroRegionale(ctx.dblTassoSoglia) +
-                                                                QStringLiteral("%")) +
-                                          QStringLiteral(" dal ") + TestoData(d.addDays(1)));
+            rs.SetField(campoCausale,
+                        QStringLiteral("cambio tasso usura al ") +
+                            (nonDisponibile ? QStringLiteral("n.d.")
+                                            : TestoTassoStampato(ctx.dblTassoSoglia) + QStringLiteral("%")) +
+                            QStringLiteral(" dal ") + TestoData(d.addDays(1)));
         rs.Update();
         return;
     }

@@ -6,6 +6,7 @@
 // row steps (Calcolo.h) work only on this struct, so the computation runs
 // without a window.
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/computation/RisultatoMovimento.h"
 #include "casefile/computation/SanzioniCivili.h"
@@ -157,8 +158,9 @@ struct ContestoCalcolo {
     // Warnings of the computation and of the statement it ran on (a missing
     // Euribor fixing, a usury category or threshold not found): added with
     // AggiungiAvviso (Avvisi.h), each once; the case window lists them after
-    // the computation and on its results tab.
-    QStringList avvisi;
+    // the computation and on its results tab, the reports print their
+    // printed twins (ElencoAvvisi::Stampati).
+    ElencoAvvisi avvisi;
 
     // --- Recordsets of the passes -------------------------------------------
     std::unique_ptr<dao::Recordset> rsScal;            // final pass, snapshot

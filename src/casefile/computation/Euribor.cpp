@@ -378,7 +378,8 @@ QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor
     return QString();
 }
 
-QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti, double minimo)
+QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti,
+                         double minimo, FormaTasso forma)
 {
     const QDate d = calcolo::LeggiData(strData);
     if (!d.isValid())
@@ -398,8 +399,8 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
             fonte = opzioni.Frequenza == FrequenzaMediaMensile
                         ? QStringLiteral("media di ") + TestoMeseAnno(QDate(d.year(), d.month(), 1))
                         : QStringLiteral("quotazione del ") + calcolo::TestoData(q.giornoFixing);
-        QString testo = QStringLiteral(" (") + fonte + QStringLiteral(": ") + TestoTassoPratica(quotazione) +
-                        QLatin1Char('%');
+        QString testo = QStringLiteral(" (") + fonte + QStringLiteral(": ") +
+                        TestoTassoNellaForma(quotazione, forma) + QLatin1Char('%');
         if (applicato.minimo)
             testo += tabelle::TestoPuntiTasso(punti) + QStringLiteral(", sostituita dal tasso ") +
                      tabelle::NomeTassoMinimo(minimo);
@@ -411,12 +412,14 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
 }
 
 QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi,
-                               const QList<QDate> &mesiConPunti, bool debitore, double minimo, double punti)
+                               const QList<QDate> &mesiConPunti, bool debitore, double minimo, double punti,
+                               FormaTasso forma)
 {
     const QString serie = QStringLiteral("Tasso Euribor%1 a %2 (%3 giorni)")
                               .arg(debitore ? QStringLiteral(" debitore") : QString(), o.Colonna, giorniOpzioni(o));
-    const QString tasso = QStringLiteral("tasso %1 (%2%)")
-                              .arg(tabelle::NomeTassoMinimo(minimo), TestoTassoPratica(ValoreCurrency(minimo)));
+    const QString tasso =
+        QStringLiteral("tasso %1 (%2%)")
+            .arg(tabelle::NomeTassoMinimo(minimo), TestoTassoNellaForma(ValoreCurrency(minimo), forma));
     QStringList frasi;
     if (!mesi.isEmpty())
         frasi << serie +

@@ -11,6 +11,7 @@
 
 #include "casefile/computation/ErroreCalcolo.h"
 #include "casefile/record/RecordPratica.h"
+#include "common/core/TestoTasso.h"
 
 #include <QDate>
 #include <QList>
@@ -138,8 +139,10 @@ QString NotaQuotazioneEuribor(const QString &strData, const RecordOpzioniEuribor
 // it, the quotation is named with the fixing it rests on and what ran in its
 // place: " (quotazione del 31-12-2015: -0,133%, sostituita dal tasso zero)",
 // " (media di giugno 2017: -0,342%)" when the points lift it above zero;
-// otherwise as NotaQuotazioneEuribor.
-QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti, double minimo);
+// otherwise as NotaQuotazioneEuribor. The quotation is said in the form
+// `forma`: the window's summary and a report's heading say it each their way.
+QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opzioni, double punti,
+                         double minimo, FormaTasso forma);
 // One warning for every month that ran at the floor (0 without one): those
 // whose quotation was below zero, "Tasso Euribor a 3 mesi (365 giorni)
 // inferiore a zero per gennaio 2016-dicembre 2019: in quei mesi si applica il
@@ -147,9 +150,11 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
 // quotation was not below zero but with the side's `punti` fell to the
 // floor: "Tasso Euribor a 12 mesi (360 giorni) diminuito di 0,2 punti
 // inferiore a zero per aprile 2015-maggio 2015: in quei mesi si applica il
-// tasso zero (0,000%)."
+// tasso zero (0,000%)." The floor is said in the form `forma` (a report
+// prints "(0,0000%)").
 QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate> &mesi,
-                               const QList<QDate> &mesiConPunti, bool debitore, double minimo, double punti);
+                               const QList<QDate> &mesiConPunti, bool debitore, double minimo, double punti,
+                               FormaTasso forma);
 // The bare mean of the month's fixings (derived rows and empty cells left
 // out), to 3 decimals; a month without fixings stops with ErroreCalcolo.
 float TassoEuriborDelMese(const QString &strData, const QString &strColonna, const QString &strGiorni);

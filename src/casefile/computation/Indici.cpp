@@ -552,7 +552,8 @@ QString MessaggioRendimentiMancanti(RendimentoMaggiorDanno r, const CoperturaRen
     return testo + QLatin1Char(' ') + DoveInserireRendimenti(r);
 }
 
-QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaRendimenti &c)
+QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaRendimenti &c,
+                                      FormaTasso forma)
 {
     if (c.nonPubblicati.isEmpty())
         return QString();
@@ -560,7 +561,8 @@ QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaR
                                 ? QStringLiteral("mese di ") + TestoMesi(c.nonPubblicati)
                                 : QStringLiteral("periodo ") + TestoMesi(c.nonPubblicati);
     return AvvisoTassoNonPubblicato(QStringLiteral("di rendimento netto ") + NomeRendimenti(r), periodo,
-                                    QStringLiteral("mese di ") + TestoMeseAnno(c.ultimoMese), c.ultimoNetto);
+                                    QStringLiteral("mese di ") + TestoMeseAnno(c.ultimoMese), c.ultimoNetto,
+                                    forma);
 }
 
 double InteressiRendimenti(RendimentoMaggiorDanno r, const QString &strDataInizio, const QString &strDataFine,

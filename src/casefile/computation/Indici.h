@@ -73,8 +73,10 @@ CoperturaRendimenti CoperturaTabellaRendimenti(dao::Database &db, RendimentoMagg
 enum class MomentoRendimenti { Scelta, Calcolo };
 QString MessaggioRendimentiMancanti(RendimentoMaggiorDanno r, const CoperturaRendimenti &c,
                                     MomentoRendimenti quando = MomentoRendimenti::Calcolo);
-// The warning for the months after the table's last row.
-QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaRendimenti &c);
+// The warning for the months after the table's last row, its yield said in
+// the form `forma`.
+QString AvvisoRendimentiNonPubblicati(RendimentoMaggiorDanno r, const CoperturaRendimenti &c,
+                                      FormaTasso forma);
 // Where the yields are entered: the menu item of the rate whose rows reach
 // the table the greater damage reads.
 QString DoveInserireRendimenti(RendimentoMaggiorDanno r);

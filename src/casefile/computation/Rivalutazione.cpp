@@ -83,7 +83,9 @@ void TermineConfrontoMaggiorDanno(ContestoCalcolo &ctx, const QDate &dataRiga)
                                                                  LeggiData(ctx.txtDataInizio), LeggiData(ctx.txtDataFine));
         if (!c.mancanti.isEmpty())
             throw ErroreCalcolo::DatiMancanti(MessaggioRendimentiMancanti(rendimento, c));
-        AggiungiAvviso(ctx.avvisi, AvvisoRendimentiNonPubblicati(rendimento, c));
+        AggiungiAvvisoConTassi(ctx.avvisi, [&](FormaTasso forma) {
+            return AvvisoRendimentiNonPubblicati(rendimento, c, forma);
+        });
         ctx.bRendimentiVerificati = true;
     }
     const QDate da = ctx.intNumeroMovimento == 1 ? ctx.dtDataPrecedente : ctx.dtDataPrecedente.addDays(1);

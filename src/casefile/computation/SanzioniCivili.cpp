@@ -217,12 +217,11 @@ void verificaTassiMoraPagamento(ContestoCalcolo &ctx, const QDate &primo, const 
     }
     const QDate nonPubblicato = std::max(ultimo.addYears(1), limite.addDays(1));
     if (nonPubblicato <= fine)
-        AggiungiAvviso(ctx.avvisi,
-                       AvvisoTassoNonPubblicato(nome,
-                                                QStringLiteral("periodo dal %1 al %2")
-                                                    .arg(TestoData(nonPubblicato), TestoData(fine)),
-                                                QStringLiteral("provvedimento in vigore dal %1").arg(TestoData(ultimo)),
-                                                ultimoTasso));
+        AggiungiAvvisoConTassi(ctx.avvisi, [&](FormaTasso forma) {
+            return AvvisoTassoNonPubblicato(
+                nome, QStringLiteral("periodo dal %1 al %2").arg(TestoData(nonPubblicato), TestoData(fine)),
+                QStringLiteral("provvedimento in vigore dal %1").arg(TestoData(ultimo)), ultimoTasso, forma);
+        });
 }
 
 } // namespace
@@ -308,10 +307,9 @@ void LimitaSanzioniCivili(ContestoCalcolo &ctx, bool provvisorio)
                             : QStringLiteral("Una riga della tabella del tasso legale non ha la data o il tasso"));
             const QDate d = data.toDate();
             // After the ceiling each rate row says what it is, not the decree.
-            const QString causale =
-                rl.l388 ? tabelle::TestoInteressiDopoMassimo() + QStringLiteral(" al ") +
-                              TestoTassoPratica(tasso.toDouble()) + QStringLiteral("%")
-                        : dao::nzString(lega->Fields(campoCausale));
+            const QString causale = rl.l388 ? tabelle::TestoInteressiDopoMassimo() + QStringLiteral(" al ") +
+                                                  TestoTassoStampato(tasso.toDouble()) + QStringLiteral("%")
+                                            : dao::nzString(lega->Fields(campoCausale));
             RigaLegale r;
             r.data = d.addDays(-1);
             r.tasso = float(tasso.toDouble());

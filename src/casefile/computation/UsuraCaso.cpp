@@ -188,8 +188,11 @@ void AggiungiAvvisiUsura(ContestoCalcolo &ctx)
     const double residuo = n > 0 ? movimenti.at(n - 1).ResiduoComplessivo : 0.0;
     const QStringList avvisi = Avvisi(StipulaDelCaso(ctx), movimenti, ctx.intSuperamentoSoglia != 0,
                                       ctx.dblTotInt, residuo, ctx.trimestriSenzaSoglia, ctx.strSimboloEuro);
-    // Said first: the agreement decides the remedy.
-    QStringList tutti = avvisi;
+    // Said first: the agreement decides the remedy. They name their rates
+    // to four decimals in the window too; the warnings after them keep
+    // their printed twins.
+    ElencoAvvisi tutti;
+    AggiungiAvvisi(tutti, avvisi);
     AggiungiAvvisi(tutti, ctx.avvisi);
     ctx.avvisi = tutti;
 }

@@ -276,16 +276,20 @@ void GuidaInserimento::scriviTassoFamiglia(bool deb)
     // The tax-refund rate is a half-year's (item 16 says so): the line of the
     // family says it too. A Euribor quotation below zero, or one the floor
     // replaced, is named beside the rate the case runs at.
-    const QString tasso = TestoTassoPratica(l.curTassoConvenzionale);
-    g.righe[size_t(ps.famiglia)].valore =
-        testo + QStringLiteral(" (") + (l.bTas_Rimborsi ? tabelle::TassoRimborsiSemestrale(tasso) : tasso) +
-        QStringLiteral(")") +
-        (l.bTas_Euribor ? NotaTassoEuribor(c.txtDataInizio, l.opzioniEuribor, double(l.sngVariazioneTasso),
-                                           double(l.sngTassoMinimo))
-                        : QString());
-    if (sanzioniL388(m, deb))
-        g.righe[size_t(ps.famiglia)].valore +=
-            QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);
+    const bool sanzioni = sanzioniL388(m, deb);
+    valoreConTassi(ps.famiglia, [&](FormaTasso forma) {
+        const QString tasso = TestoTassoNellaForma(l.curTassoConvenzionale, forma);
+        QString riga = testo + QStringLiteral(" (") +
+                       (l.bTas_Rimborsi ? tabelle::TassoRimborsiSemestrale(tasso) : tasso) +
+                       QStringLiteral(")");
+        if (l.bTas_Euribor)
+            riga += NotaTassoEuribor(c.txtDataInizio, l.opzioniEuribor, double(l.sngVariazioneTasso),
+                                     double(l.sngTassoMinimo), forma);
+        if (sanzioni)
+            riga +=
+                QStringLiteral(" - sanzioni civili per ") + tabelle::TestoTipoSanzione(m.bSanzioniEvasione);
+        return riga;
+    });
 }
 
 void GuidaInserimento::registraTassoLato(bool deb)
@@ -318,7 +322,7 @@ void GuidaInserimento::registraFamiglia(bool deb)
             tipo = tabelle::TipoTassoRimborsi();
         else if (sanzioniL388(m, deb))
             tipo = tabelle::TipoTassoSanzioni();
-        g.righe[size_t(ps.tipo)].valore = tipo;
+        valore(ps.tipo, tipo);
     }
     if (!deb) {
         m.bSanzioniEvasione = sanzioniL388(m, false) && c.optSanzioni == 1;

@@ -73,7 +73,7 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
     return EsitoFine::Completata;
 }
 
-QStringList CostruisciScalarePratica(GuidaInserimento &guida)
+ElencoAvvisi CostruisciScalarePratica(GuidaInserimento &guida)
 {
     statement::ContestoScalare ctx = ContestoDaRisposte(guida.m, guida.c, guida.strStato);
     ctx.CalcoloEseguito = guida.bScalareCostruito;
@@ -156,10 +156,9 @@ EsitoCalcolo calcola(GuidaInserimento &guida, QList<RigaMovimento> &righe, Conte
         AggiungiAvvisi(ctx.avvisi, CostruisciScalarePratica(guida));
         // Each movement bears the rate of the answers just built, not the one
         // the case gave it before; only a rate typed on an open side stays.
-        const QString detto = MessaggioTassiDellaPratica(
-            TassiDellaPratica(guida.m, guida.tassiCostruiti, righe, guida.tassiDecisi));
-        if (!detto.isEmpty())
-            ctx.avvisi << detto;
+        const EsitoTassi tassi = TassiDellaPratica(guida.m, guida.tassiCostruiti, righe, guida.tassiDecisi);
+        AggiungiAvvisoConTassi(ctx.avvisi,
+                               [&](FormaTasso forma) { return MessaggioTassiDellaPratica(tassi, forma); });
     } catch (const dao::DaoError &e) {
         return EsitoDaErrore(e.number(), e.description());
     } catch (const std::exception &e) {

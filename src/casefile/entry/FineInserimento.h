@@ -32,9 +32,9 @@ EsitoFine FineInserimento(GuidaInserimento &guida, const std::function<void(int)
 // computation builds it again before it runs (a computation rewrites it), and
 // the case window builds it again when an answer changes outside the guided
 // steps (the end date moved from the grid or the band editor, the bands).
-// Returns the construction's warnings, which go with the computation's;
-// errors go to the caller.
-QStringList CostruisciScalarePratica(GuidaInserimento &guida);
+// Returns the construction's warnings (with their printed twins), which go
+// with the computation's; errors go to the caller.
+ElencoAvvisi CostruisciScalarePratica(GuidaInserimento &guida);
 // The rates of the case's statement as its last construction left it (kept
 // in guida.tassiCostruiti); read from the statement as it stands when this
 // window never built it.

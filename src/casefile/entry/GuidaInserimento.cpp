@@ -110,6 +110,7 @@ void GuidaInserimento::rigaSenzaRisposta(int k)
     r.risposta = false;
     r.valore.clear();
     r.tooltip.clear();
+    r.stampa.clear();
 }
 
 void GuidaInserimento::righeSenzaRispostaDopo(int k)
@@ -128,6 +129,15 @@ void GuidaInserimento::valore(int k, const QString &testo, const QString &toolti
     auto &r = g.righe[size_t(k)];
     r.valore = testo;
     r.tooltip = tooltip;
+    r.stampa.clear();
+}
+
+void GuidaInserimento::valoreConTassi(int k, const std::function<QString(FormaTasso)> &testo)
+{
+    valore(k, testo(FormaTasso::Pratica));
+    const QString stampato = testo(FormaTasso::Stampata);
+    if (stampato != g.righe[size_t(k)].valore)
+        g.righe[size_t(k)].stampa = stampato;
 }
 
 void GuidaInserimento::memorizzaPasso(int k)

@@ -207,6 +207,9 @@ class GuidaInserimento
     void rigaSenzaRisposta(int k);
     void righeSenzaRispostaDopo(int k);
     void valore(int k, const QString &testo, const QString &tooltip = QString());
+    // The answer of row k that names a rate, built in each form: shown in
+    // the window's, printed in the reports' (RigaRiepilogo::stampa).
+    void valoreConTassi(int k, const std::function<QString(FormaTasso)> &testo);
     bool risposta(int k) const { return g.RispostePratica[size_t(k)].isValid(); }
     // A usury category named for the rate type the case's rate is not of,
     // and the row of its twin of the other type (-1 when the grid has none).

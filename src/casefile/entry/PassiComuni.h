@@ -18,10 +18,11 @@ inline const QString CR = QStringLiteral("\r");
 
 // The points and the floor rate of a side as their step's box shows them:
 // two decimals at least and every one the box took, up to four, so that the
-// summary never rounds off what the computation applies.
-inline QString tasso2(double v)
+// summary never rounds off what the computation applies. A report's heading
+// prints them as it prints every rate (FormaTasso::Stampata).
+inline QString tasso2(double v, FormaTasso forma)
 {
-    return Format(v, QStringLiteral("##0.00##"));
+    return forma == FormaTasso::Stampata ? TestoTassoStampato(v) : Format(v, QStringLiteral("##0.00##"));
 }
 
 // Steps of each side: kind, fixed/variable, family, sign, points, floor.

@@ -309,7 +309,7 @@ void GuidaInserimento::registraTasso(int k)
         l.sngVariazioneTasso = l.intTipoVariazioneTasso == 1   ? float(punti)
                                : l.intTipoVariazioneTasso == 2 ? -float(punti)
                                                                : 0.0f;
-        valore(k, tasso2(double(l.sngVariazioneTasso)));
+        valoreConTassi(k, [&](FormaTasso forma) { return tasso2(double(l.sngVariazioneTasso), forma); });
         registraTassoLato(deb);
         slot[size_t(k)] = double(l.sngVariazioneTasso);
         (deb ? p.VariazioneTasso_Deb : p.VariazioneTasso) = ValoreCurrency(double(l.sngVariazioneTasso));
@@ -320,7 +320,7 @@ void GuidaInserimento::registraTasso(int k)
         const bool deb = k == 28;
         LatoRisposte &l = m.lato(deb);
         l.sngTassoMinimo = float(c.txtTassoMin[size_t(deb)]);
-        valore(k, tasso2(double(l.sngTassoMinimo)));
+        valoreConTassi(k, [&](FormaTasso forma) { return tasso2(double(l.sngTassoMinimo), forma); });
         registraTassoLato(deb);
         slot[size_t(k)] = double(l.sngTassoMinimo);
         (deb ? p.TassoMinimo_Deb : p.TassoMinimo) = ValoreCurrency(double(l.sngTassoMinimo));
@@ -388,9 +388,13 @@ void GuidaInserimento::registraTassoVF(bool deb)
         if (sel == 1)
             l.impostaTasso(ValoreCurrency(c.txtTasso1[i]));
         (deb ? p.TassoConvenzionale_Deb : p.TassoConvenzionale) = l.curTassoConvenzionale;
-        valore(ps.vf, sel == 1 ? QStringLiteral("Fisso (") + TestoTassoPratica(l.curTassoConvenzionale) +
-                                     QStringLiteral(")")
-                               : QStringLiteral("Variabile a scaglioni"));
+        if (sel == 1)
+            valoreConTassi(ps.vf, [&](FormaTasso forma) {
+                return QStringLiteral("Fisso (") + TestoTassoNellaForma(l.curTassoConvenzionale, forma) +
+                       QStringLiteral(")");
+            });
+        else
+            valore(ps.vf, QStringLiteral("Variabile a scaglioni"));
     }
     g.RispostePratica[size_t(ps.vf)] = l.bytTassoFisso;
     (deb ? p.TassoFisso_Deb : p.TassoFisso) = quint8(l.bytTassoFisso);
@@ -481,7 +485,7 @@ bool GuidaInserimento::leggiTasso(const Membri &mm, bool deb, double *tasso, QSt
             const bool evasione = c.optSanzioni == 1;
             *tasso = tabelle::TassoSanzione(letto, evasione);
             if (testo)
-                *testo = tabelle::TestoTassoSanzione(letto, evasione);
+                *testo = tabelle::TestoTassoSanzione(letto, evasione, FormaTasso::Pratica);
         } else {
             *tasso = letto;
             if (testo)

@@ -606,18 +606,25 @@ void TassiDellaRigaSpostata(const Membri &m, const TassiDecisi &ora, QList<RigaM
     }
 }
 
-QString MessaggioTassiDellaPratica(const EsitoTassi &esito)
+QString MessaggioTassiDellaPratica(const EsitoTassi &esito, FormaTasso forma)
 {
+    // A cell's text is the grid's form of its rate, which keeps every
+    // decimal: read back by its one reader, it is said in the form asked.
+    auto tasso = [forma](const QString &cella) {
+        std::optional<double> t;
+        return LeggiTassoPratica(cella, &t) && t ? TestoTassoNellaForma(*t, forma) : cella;
+    };
     // A long case may bring thousands of rows: the message names the first
     // ones and counts the rest, so it fits the screen and is read at once.
-    auto elenco = [](const QList<TassoDiRiga> &righe, bool conNuovo) {
+    auto elenco = [&tasso](const QList<TassoDiRiga> &righe, bool conNuovo) {
         QStringList t;
         for (qsizetype i = 0; i < righe.size() && i < RIGHE_NOMINATE_TASSI; ++i) {
             const TassoDiRiga &r = righe.at(i);
             t << QStringLiteral("riga %1 (%2), tasso %3: %4%5")
                      .arg(r.riga)
-                     .arg(r.data, r.debitore ? QStringLiteral("debitore") : QStringLiteral("creditore"), r.prima,
-                          conNuovo ? QStringLiteral(" portato a ") + r.dopo : QString());
+                     .arg(r.data, r.debitore ? QStringLiteral("debitore") : QStringLiteral("creditore"),
+                          tasso(r.prima),
+                          conNuovo ? QStringLiteral(" portato a ") + tasso(r.dopo) : QString());
         }
         const qsizetype altri = righe.size() - t.size();
         if (altri == 1)

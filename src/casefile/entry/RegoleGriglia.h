@@ -9,6 +9,7 @@
 #include "casefile/entry/StatoInserimento.h"
 #include "casefile/record/MovimentiScal.h"
 #include "casefile/statement/CostruisciScalare.h"
+#include "common/core/TestoTasso.h"
 
 #include <QDate>
 #include <QList>
@@ -187,9 +188,11 @@ void TassiDellaRigaSpostata(const Membri &m, const TassiDecisi &ora, QList<RigaM
 // when the case's rates changed; the rows whose stored rate was not the
 // case's (a case saved by an earlier release) and was brought to it, with
 // the request to save. Empty: nothing to say. Of each list it names the
-// first RIGHE_NOMINATE_TASSI rows and counts the others.
+// first RIGHE_NOMINATE_TASSI rows and counts the others. The rates read as
+// the grid shows them; with FormaTasso::Stampata as a report prints them,
+// for the computation's warnings that every report ends with.
 inline constexpr qsizetype RIGHE_NOMINATE_TASSI = 10;
-QString MessaggioTassiDellaPratica(const EsitoTassi &esito);
+QString MessaggioTassiDellaPratica(const EsitoTassi &esito, FormaTasso forma = FormaTasso::Pratica);
 // What a rate cell says of a rate that runs from the day after the row
 // ("dal 01-01-2023"), empty when it runs on the row's own day.
 QString DecorrenzaTasso(const statement::CalendarioTassi &calendario, const QDate &data);

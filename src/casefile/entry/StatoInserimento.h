@@ -202,6 +202,11 @@ struct RigaRiepilogo {
     bool risposta = false;
     QString valore;
     QString tooltip;
+    // An answer that names a rate (a fixed rate, a family's rate, points, a
+    // floor) as a printed report's heading says it, its rates as the rate
+    // column does: "... (10,4000)" where the window shows "... (10,400)".
+    // Empty for an answer that names none: the report prints it as shown.
+    QString stampa;
 };
 
 // The flow state of the steps.

@@ -4,6 +4,7 @@
 // read. The case window fills it from its answers (and from the current case
 // record) and passes it in; the builders never reach for a window.
 
+#include "casefile/computation/Avvisi.h"
 #include "casefile/computation/Euribor.h"
 #include "casefile/record/RecordPratica.h"
 
@@ -124,8 +125,8 @@ struct ContestoScalare {
 
     // Warnings of the construction (missing Euribor fixings and the like),
     // added with AggiungiAvviso (Avvisi.h); they go with the warnings of the
-    // computation that runs on this statement.
-    QStringList avvisi;
+    // computation that runs on this statement, printed twins with them.
+    ElencoAvvisi avvisi;
 
     // The 15-character case key.
     QString chiavePratica() const;

@@ -148,8 +148,10 @@ void cambiEuribor(ContestoScalare &ctx, bool debitore)
             mesi << m;
     }
     if (!mesiSottoZero.isEmpty() || !mesiConPunti.isEmpty())
-        aggiungiAvviso(ctx, AvvisoEuriborSottoZero(o, mesiSottoZero, mesiConPunti, debitore, double(minimo),
-                                                   double(punti)));
+        aggiungiAvviso(ctx, [&](FormaTasso forma) {
+            return AvvisoEuriborSottoZero(o, mesiSottoZero, mesiConPunti, debitore, double(minimo),
+                                          double(punti), forma);
+        });
     if (!mesiSenzaQuotazione.isEmpty()) {
         QStringList nomi;
         for (const QDate &m : mesiSenzaQuotazione)

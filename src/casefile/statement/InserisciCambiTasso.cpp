@@ -165,7 +165,8 @@ void copiaTabellaRendimenti(const Lato &lato, const QString &tabella, const QStr
         if (!data.isNull()) {
             const QDate d = data.toDate();
             const std::optional<double> resa = tassoDi(rs->Fields(1));
-            const QString testoResa = resa ? testoNumero(float(*resa)) : QString();
+            // The yield as the rate column prints the rate it gives.
+            const QString testoResa = resa ? TestoTassoStampato(*resa) : QString();
             righe << RigaTabella{resa,
                                  spostaAlGiornoPrima ? d.addDays(-1) : d,
                                  0.0,
@@ -306,14 +307,16 @@ void cammina(const Lato &lato, Cammino tipo, const QString &testoCambio, int mor
                     rs->SetField(QStringLiteral("Causale"), causaleTassoMinimo(r, lato.debitore, minimo, punti));
                     rs->SetField(campoTassoMinimo(lato.debitore), dao::Variant(true));
                 } else {
-                    rs->SetField(QStringLiteral("Causale"), testoCambio + testoNumero(r) + QStringLiteral("%"));
+                    rs->SetField(QStringLiteral("Causale"),
+                                 testoCambio + TestoTassoStampato(*riga.tasso) + QStringLiteral("%"));
                 }
                 break;
             }
             case Cammino::Sanzione:
                 nuovo = float(tabelle::TassoSanzione(r, false)) + punti;
-                rs->SetField(QStringLiteral("Causale"), QStringLiteral("decorre nuova sanzione civile: ") +
-                                                            tabelle::TestoTassoSanzione(r, false));
+                rs->SetField(QStringLiteral("Causale"),
+                             QStringLiteral("decorre nuova sanzione civile: ") +
+                                 tabelle::TestoTassoSanzione(r, false, FormaTasso::Stampata));
                 break;
             case Cammino::Trasporto:
                 break;
@@ -391,10 +394,11 @@ void avvisaSemestriMoraNonPubblicati(ContestoScalare &ctx, int punti)
     for (QDate semestre = QDate(ultimo.year(), ultimo.month() <= 6 ? 1 : 7, 1).addMonths(6); semestre <= fine;
          semestre = semestre.addMonths(6)) {
         const bool primo = semestre.addMonths(-6) <= ultimo;
-        aggiungiAvviso(ctx, AvvisoTassoNonPubblicato(QStringLiteral("di mora"), TestoSemestre(semestre),
-                                                     primo ? QStringLiteral("semestre precedente")
-                                                           : TestoSemestre(ultimo),
-                                                     usato));
+        const QString usatoDel = primo ? QStringLiteral("semestre precedente") : TestoSemestre(ultimo);
+        aggiungiAvviso(ctx, [&](FormaTasso forma) {
+            return AvvisoTassoNonPubblicato(QStringLiteral("di mora"), TestoSemestre(semestre), usatoDel,
+                                            usato, forma);
+        });
     }
 }
 

@@ -62,21 +62,11 @@ QString ggmmaaaa(const QDate &d)
     return d.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-QString testoNumero(float v)
-{
-    QString s = QString::number(double(v), 'g', 7);
-    s.replace(QLatin1Char('e'), QLatin1Char('E'));
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
-}
-
 QString causaleTassoMinimo(float r, bool debitore, float minimo, float punti)
 {
     return QStringLiteral("decorre tasso%1 %2 (e non %3%%4)")
         .arg(debitore ? QStringLiteral(" debitore") : QString(), tabelle::NomeTassoMinimo(double(minimo)),
-             testoNumero(r), tabelle::TestoPuntiTasso(double(punti)));
+             TestoTassoStampato(double(r)), tabelle::TestoPuntiTasso(double(punti)));
 }
 
 QString campoTassoMinimo(bool debitore)
@@ -122,6 +112,11 @@ std::optional<double> tassoDi(const dao::Variant &v)
 void aggiungiAvviso(ContestoScalare &ctx, const QString &testo)
 {
     AggiungiAvviso(ctx.avvisi, testo);
+}
+
+void aggiungiAvviso(ContestoScalare &ctx, const std::function<QString(FormaTasso)> &testo)
+{
+    AggiungiAvvisoConTassi(ctx.avvisi, testo);
 }
 
 } // namespace detail

@@ -29,16 +29,12 @@ QDate dataFine(const ContestoScalare &ctx);
 // "dd-mm-yyyy".
 QString ggmmaaaa(const QDate &d);
 
-// A number as the system writes it by default under Italian settings: at
-// most 7 significant digits for a single, no trailing zeros, decimal comma.
-QString testoNumero(float v);
-
 // The description of a rate change that the side's floor `minimo` replaced,
-// naming the published rate `r` and the side's points, which pulled it
-// there: "decorre tasso minimo (e non -0,165%)", "decorre tasso zero (e non
-// 0,246% diminuito di 0,5 punti)", "decorre tasso debitore minimo (e non
-// ...)" on the debtor side; "tasso zero" in place of "tasso minimo" without
-// a floor.
+// naming the published rate `r` as the reports' rate column says a rate and
+// the side's points, which pulled it there: "decorre tasso minimo (e non
+// -0,1650%)", "decorre tasso zero (e non 0,2460% diminuito di 0,5 punti)",
+// "decorre tasso debitore minimo (e non ...)" on the debtor side; "tasso
+// zero" in place of "tasso minimo" without a floor.
 QString causaleTassoMinimo(float r, bool debitore, float minimo, float punti);
 // The column that marks such a row: TassoMinimo, or TassoMinimo_Deb.
 QString campoTassoMinimo(bool debitore);
@@ -57,5 +53,7 @@ std::optional<double> tassoDi(const dao::Variant &v);
 
 // Adds a warning once.
 void aggiungiAvviso(ContestoScalare &ctx, const QString &testo);
+// The same for a warning that names a rate, built in each form.
+void aggiungiAvviso(ContestoScalare &ctx, const std::function<QString(FormaTasso)> &testo);
 
 } // namespace statement::detail

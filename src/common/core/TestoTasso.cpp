@@ -13,6 +13,11 @@ QString TestoTassoStampato(double tasso)
     return Format(tasso, QStringLiteral("##0.0000"));
 }
 
+QString TestoTassoNellaForma(double tasso, FormaTasso forma)
+{
+    return forma == FormaTasso::Stampata ? TestoTassoStampato(tasso) : TestoTassoPratica(tasso);
+}
+
 QString TestoTassoPratica(const dao::Variant &tasso)
 {
     const std::optional<double> t = TassoDellaColonna(tasso);

@@ -27,6 +27,15 @@ QString TestoTassoStampato(double tasso);
 // Null (no rate) gives the empty text.
 QString TestoTassoPratica(const dao::Variant &tasso);
 
+// Where a rate is said. The window and the grid keep the case's own form
+// ("10,400", TestoTassoPratica); a printed report, through the preview and
+// the word processor alike, says every rate as its rate column does
+// ("10,4000", TestoTassoStampato): the warnings it ends with and the answers
+// of its heading too. A text that names a rate and is both shown and printed
+// is made by one builder that takes the form.
+enum class FormaTasso { Pratica, Stampata };
+QString TestoTassoNellaForma(double tasso, FormaTasso forma);
+
 // The rate a text holds: no value for an empty text (no rate). False when the
 // text is neither empty nor a number.
 bool LeggiTassoPratica(const QString &testo, std::optional<double> *tasso);

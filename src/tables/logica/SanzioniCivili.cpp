@@ -22,12 +22,12 @@ int MassimoSanzioni(bool evasione)
     return evasione ? 60 : 40;
 }
 
-QString TestoTassoSanzione(double tassoDilazione, bool evasione)
+QString TestoTassoSanzione(double tassoDilazione, bool evasione, FormaTasso forma)
 {
     if (evasione)
         return QStringLiteral("30% annuo (evasione)");
     return NomeTassoPeriodo(NaturaPeriodo::SanzioneOmissione) + QStringLiteral(" = ") +
-           TestoTassoPratica(TassoSanzione(tassoDilazione, false)) + QStringLiteral("%");
+           TestoTassoNellaForma(TassoSanzione(tassoDilazione, false), forma) + QStringLiteral("%");
 }
 
 QString CausaleMassimoSanzioni(bool evasione)

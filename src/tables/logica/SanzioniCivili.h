@@ -13,6 +13,8 @@
 // Contributions due earlier keep the older rule of the program (sanctions at
 // the Tas_INPS rate up to 200 % of the contributions).
 
+#include "common/core/TestoTasso.h"
+
 #include <QDate>
 #include <QString>
 
@@ -33,8 +35,10 @@ double TassoSanzione(double tassoDilazione, bool evasione);
 int MassimoSanzioni(bool evasione);
 
 // The rate named as it is: "tasso di riferimento + 5,5 punti = 5,55%" or
-// "30% annuo (evasione)".
-QString TestoTassoSanzione(double tassoDilazione, bool evasione);
+// "30% annuo (evasione)", its figure in the form `forma` (the step's label
+// says it as the case shows a rate, a statement row's description as the
+// reports' rate column prints it).
+QString TestoTassoSanzione(double tassoDilazione, bool evasione, FormaTasso forma);
 
 // The description of the row of the day the ceiling is reached:
 // "raggiunto il massimo delle sanzioni civili (40% dei contributi ancora

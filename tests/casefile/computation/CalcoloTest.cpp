@@ -174,8 +174,10 @@ TEST_F(FixtureCalcolo, UsuryThresholdNotesAndSubstitution)
         EXPECT_NEAR(ctx.dblTotInt, c.totale, 1e-9);
         EXPECT_NEAR(m(2).ResiduoComplessivo, 10000 + c.totale, 1e-9);
         // The provisional pass completed the usury-period row.
-        const QString attesa = QStringLiteral("cambio tasso usura al %1% dal 01-07-2021")
-                                   .arg(calcolo::TestoNumeroRegionale(c.soglia2));
+        // The threshold as the reports' rate column prints it.
+        const QString attesa =
+            QStringLiteral("cambio tasso usura al %1% dal 01-07-2021")
+                .arg(c.soglia2 == 10 ? QStringLiteral("10,0000") : QStringLiteral("6,1875"));
         EXPECT_EQ(m(1).CausaleMovimento, attesa);
         EXPECT_EQ(dao::nzString(campo(QStringLiteral("SELECT Causale FROM Scal WHERE TassoAuto = True AND "
                                                      "Causale Like \"cambio*\";"),

@@ -120,5 +120,5 @@ TEST_F(UsuraMutuo1998, RateAboveTheThresholdIsReplacedByIt)
     EXPECT_NEAR(m(2).InteressiTassoSoglia, 296.42, 1e-6);
     EXPECT_NEAR(ctx.dblTotInt, 603.04, 1e-6);
     EXPECT_NEAR(m(2).ResiduoComplessivo, 10603.04, 1e-6);
-    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al 11,76% dal 01-07-1998"));
+    EXPECT_EQ(m(1).CausaleMovimento, QStringLiteral("cambio tasso usura al 11,7600% dal 01-07-1998"));
 }

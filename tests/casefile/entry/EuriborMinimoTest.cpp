@@ -129,7 +129,7 @@ TEST_F(EuriborMinimo, WithoutAFloorANegativeQuotationRunsAtZero)
                          // quotation of 01-02-2016.
                          EXPECT_EQ(p.first().DataMovimento, QDate(2016, 1, 31));
                          EXPECT_EQ(p.first().CausaleMovimento,
-                                   QStringLiteral("decorre tasso zero (e non -0,198%)"));
+                                   QStringLiteral("decorre tasso zero (e non -0,1980%)"));
                      }));
 }
 
@@ -165,10 +165,13 @@ TEST_F(EuriborMinimo, AQuotationAboveZeroThatThePointsPullBelowItIsNamedWithTheP
                              righe << m.DataMovimento.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') +
                                           QString::number(m.TassoApplicato, 'f', 3) + QLatin1Char(' ') +
                                           m.CausaleMovimento;
-                         EXPECT_EQ(righe,
-                                   (QStringList{"31-03-2015 0.033 decorre tasso zero (e non 0,196% diminuito di 0,2 punti)",
-                                                "30-04-2015 0.000 decorre tasso zero (e non 0,171% diminuito di 0,2 punti)",
-                                                "31-05-2015 0.000 decorre tasso zero (e non 0,161% diminuito di 0,2 punti)"}))
+                         EXPECT_EQ(
+                             righe,
+                             (QStringList{
+                                 "31-03-2015 0.033 decorre tasso zero (e non 0,1960% diminuito di 0,2 punti)",
+                                 "30-04-2015 0.000 decorre tasso zero (e non 0,1710% diminuito di 0,2 punti)",
+                                 "31-05-2015 0.000 decorre tasso zero (e non 0,1610% diminuito di 0,2 "
+                                 "punti)"}))
                              << righe.join(QStringLiteral("|")).toStdString();
                          const QString avviso = QStringLiteral(
                              "Tasso Euribor a 12 mesi (360 giorni) diminuito di 0,2 punti inferiore a zero per "
@@ -250,7 +253,7 @@ TEST_P(EuriborMinimoDebitore, EachSideRunsAtItsFloorBelowIt)
                 dao::RecordsetType::Snapshot, {dao::Variant(QDate(2016, 6, 30))});
             for (; !rs->eof(); rs->MoveNext())
                 righe << rs->Fields(0).toString();
-            EXPECT_EQ(righe, QStringList{QStringLiteral("decorre tasso debitore %1 (e non -0,321%)")
+            EXPECT_EQ(righe, QStringList{QStringLiteral("decorre tasso debitore %1 (e non -0,3210%)")
                                              .arg(c.tassoDebitore > 0 ? QStringLiteral("minimo")
                                                                       : QStringLiteral("zero"))});
         }));
@@ -307,7 +310,8 @@ TEST_F(EuriborMinimo, ABotYieldBelowZeroAtTheStartRunsAtZero)
 // Item 18 names the quotation that the rate replaced and what ran instead;
 // the rows say "tasso zero" where the case has no floor; one line among the
 // warnings says that the quotations below zero ran at 0, or at the floor. The
-// same on paper, by the preview and by the word processor.
+// same on paper, by the preview and by the word processor, with every rate
+// said as the reports' rate column says it.
 struct CasoSottoZero {
     const char *nome;
     const char *minimo;      // typed at step 21
@@ -315,6 +319,8 @@ struct CasoSottoZero {
     const char *riga;        // the row that starts February
     const char *avviso;      // the warning's line
     double interessi;
+    const char *voce18Stampata; // item 18 as the reports' heading prints it
+    const char *avvisoStampato; // the warning as the reports print it
 };
 void PrintTo(const CasoSottoZero &c, std::ostream *os)
 {
@@ -330,20 +336,30 @@ class EuriborSottoZero : public EuriborMinimo, public ::testing::WithParamInterf
 INSTANTIATE_TEST_SUITE_P(
     EuriborMinimo, EuriborSottoZero,
     ::testing::Values(
-        CasoSottoZero{"NoFloor", "0",
-                      "Euribor 365/a 3 mesi/1° giorno di ogni mese (0,000) (quotazione del 31-12-2015: -0,133%, "
-                      "sostituita dal tasso zero)",
-                      "decorre tasso zero (e non -0,164%)",
-                      "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
-                      "mesi si applica il tasso zero (0,000%) in luogo della quotazione.",
-                      0.0},
-        CasoSottoZero{"FloorOfOne", "1,00",
-                      "Euribor 365/a 3 mesi/1° giorno di ogni mese (1,000) (quotazione del 31-12-2015: -0,133%, "
-                      "sostituita dal tasso minimo)",
-                      "decorre tasso minimo (e non -0,164%)",
-                      "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
-                      "mesi si applica il tasso minimo (1,000%) in luogo della quotazione.",
-                      4002.66}),
+        CasoSottoZero{
+            "NoFloor", "0",
+            "Euribor 365/a 3 mesi/1° giorno di ogni mese (0,000) (quotazione del 31-12-2015: -0,133%, "
+            "sostituita dal tasso zero)",
+            "decorre tasso zero (e non -0,1640%)",
+            "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
+            "mesi si applica il tasso zero (0,000%) in luogo della quotazione.",
+            0.0,
+            "Euribor 365/a 3 mesi/1° giorno di ogni mese (0,0000) (quotazione del 31-12-2015: -0,1330%, "
+            "sostituita dal tasso zero)",
+            "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
+            "mesi si applica il tasso zero (0,0000%) in luogo della quotazione."},
+        CasoSottoZero{
+            "FloorOfOne", "1,00",
+            "Euribor 365/a 3 mesi/1° giorno di ogni mese (1,000) (quotazione del 31-12-2015: -0,133%, "
+            "sostituita dal tasso minimo)",
+            "decorre tasso minimo (e non -0,1640%)",
+            "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
+            "mesi si applica il tasso minimo (1,000%) in luogo della quotazione.",
+            4002.66,
+            "Euribor 365/a 3 mesi/1° giorno di ogni mese (1,0000) (quotazione del 31-12-2015: -0,1330%, "
+            "sostituita dal tasso minimo)",
+            "Tasso Euribor a 3 mesi (365 giorni) inferiore a zero per gennaio 2016-dicembre 2019: in quei "
+            "mesi si applica il tasso minimo (1,0000%) in luogo della quotazione."}),
     [](const ::testing::TestParamInfo<CasoSottoZero> &i) { return std::string(i.param.nome); });
 
 TEST_P(EuriborSottoZero, TheQuotationBelowZeroIsNamedOnScreenAndOnPaper)
@@ -374,8 +390,8 @@ TEST_P(EuriborSottoZero, TheQuotationBelowZeroIsNamedOnScreenAndOnPaper)
                 SCOPED_TRACE(via == 0 ? "preview" : "word processor");
                 for (const Letto *l : {&tutti[via].analitico, &tutti[via].sintetico, &tutti[via].riepilogo}) {
                     const QString t = testoDi(*l);
-                    EXPECT_TRUE(t.contains(voce18)) << t.toStdString();
-                    EXPECT_TRUE(t.contains(avviso)) << t.toStdString();
+                    EXPECT_TRUE(t.contains(QString::fromUtf8(c.voce18Stampata))) << t.toStdString();
+                    EXPECT_TRUE(t.contains(QString::fromUtf8(c.avvisoStampato))) << t.toStdString();
                 }
             }
         }));

@@ -42,6 +42,9 @@ struct CasoQuotazione {
     const char *sottoZero;  // the warning of the quotations below zero, if any
     bool ultimaQuotazione;  // "ultima quotazione" is said (the maturity is no longer published)
     const char *assente;    // a text that must not appear anywhere
+    // `voce` and `sottoZero` as the reports print them, every rate as their
+    // rate column says it.
+    const char *voceStampata, *sottoZeroStampato;
 };
 void PrintTo(const CasoQuotazione &c, std::ostream *os)
 {
@@ -108,22 +111,29 @@ INSTANTIATE_TEST_SUITE_P(
             "2016 è applicata la quotazione del 31-12-2015, ",
             "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per gennaio-dicembre 2016: in quei mesi si "
             "applica il tasso zero (0,000%) in luogo della quotazione.",
-            false, "disponibile fino al"},
-        CasoQuotazione{"MaturityNoLongerPublished", "2 mesi", "01122018", "31012019",
-                       " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)",
-                       " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,336%, sostituita dal "
-                       "tasso zero)",
-                       "Tasso Euribor a 2 mesi (360 giorni) non più pubblicato dopo il 30-11-2018: per "
-                       "dicembre 2018-gennaio 2019 è applicata l'ultima quotazione, del 30-11-2018.",
-                       "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per dicembre 2018-gennaio 2019: in "
-                       "quei mesi si applica il tasso zero (0,000%) in luogo della quotazione.",
-                       true, "disponibile fino al"},
+            false, "disponibile fino al", " (quotazione del 31-12-2015: -0,1650%, sostituita dal tasso zero)",
+            "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per gennaio-dicembre 2016: in quei mesi si "
+            "applica il tasso zero (0,0000%) in luogo della quotazione."},
+        CasoQuotazione{
+            "MaturityNoLongerPublished", "2 mesi", "01122018", "31012019",
+            " (ultima quotazione del 30-11-2018, scadenza non più pubblicata)",
+            " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,336%, sostituita dal "
+            "tasso zero)",
+            "Tasso Euribor a 2 mesi (360 giorni) non più pubblicato dopo il 30-11-2018: per "
+            "dicembre 2018-gennaio 2019 è applicata l'ultima quotazione, del 30-11-2018.",
+            "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per dicembre 2018-gennaio 2019: in "
+            "quei mesi si applica il tasso zero (0,000%) in luogo della quotazione.",
+            true, "disponibile fino al",
+            " (ultima quotazione del 30-11-2018, scadenza non più pubblicata: -0,3360%, sostituita dal "
+            "tasso zero)",
+            "Tasso Euribor a 2 mesi (360 giorni) inferiore a zero per dicembre 2018-gennaio 2019: in "
+            "quei mesi si applica il tasso zero (0,0000%) in luogo della quotazione."},
         CasoQuotazione{
             "HolidaysAndTheMonthsAfterTheLatestFixing", "1 mese", "01012025", "31122026",
             " (quotazione del 30-12-2024)", " (quotazione del 30-12-2024)",
             "Tasso Euribor a 1 mese (360 giorni) disponibile fino al 04-05-2026: per giugno-dicembre "
             "2026 è applicata la quotazione di maggio.",
-            nullptr, false, "disponibile fino al 30-12-2024"}),
+            nullptr, false, "disponibile fino al 30-12-2024", " (quotazione del 30-12-2024)", nullptr}),
     [](const ::testing::TestParamInfo<CasoQuotazione> &i) { return std::string(i.param.nome); });
 
 TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPublishedHasALastOne)
@@ -155,15 +165,19 @@ TEST_P(QuotazioneEuribor, TheRateSaysWhichFixingItIsAndOnlyAMaturityNoLongerPubl
             }
 
             // Printed: the heading names the fixing as the screen does, and
-            // the warnings' block repeats the warning.
+            // the warnings' block repeats the warning, their rates as the
+            // rate column says them.
+            const QString voceStampata = QString::fromUtf8(c.voceStampata);
+            const QString sottoZeroStampato =
+                c.sottoZeroStampato ? QString::fromUtf8(c.sottoZeroStampato) : QString();
             const QList<ProspettiLetti> tutti = LeggiProspetti(*w, dir, sessione.ambiente);
             for (int via = 0; via < tutti.size(); ++via) {
                 SCOPED_TRACE(via == 0 ? "preview" : "word processor");
                 for (const Letto *l : {&tutti[via].analitico, &tutti[via].sintetico, &tutti[via].riepilogo}) {
                     const QString t = testoDi(*l);
-                    EXPECT_TRUE(t.contains(voce)) << t.toStdString();
+                    EXPECT_TRUE(t.contains(voceStampata)) << t.toStdString();
                     EXPECT_TRUE(t.contains(QString::fromUtf8(c.primaFrase))) << t.toStdString();
-                    EXPECT_TRUE(t.contains(sottoZero)) << t.toStdString();
+                    EXPECT_TRUE(t.contains(sottoZeroStampato)) << t.toStdString();
                     EXPECT_EQ(t.contains(ultima), c.ultimaQuotazione) << t.toStdString();
                     EXPECT_FALSE(t.contains(assente)) << t.toStdString();
                 }

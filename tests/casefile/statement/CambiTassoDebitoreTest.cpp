@@ -25,7 +25,7 @@ TEST_P(CambiTassoDebitore, TurPuntiEMinimo)
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0].data, g("31-12-2004"));
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore minimo (e non 2,5% aumentato di 1,5 punti)"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore minimo (e non 2,5000% aumentato di 1,5 punti)"));
     EXPECT_DOUBLE_EQ(*r[0].tassoDeb, 4.0);
     EXPECT_TRUE(r[0].minimoDeb);
     EXPECT_FALSE(r[0].minimo);
@@ -34,7 +34,7 @@ TEST_P(CambiTassoDebitore, TurPuntiEMinimo)
     EXPECT_FALSE(r[1].automatica);
     EXPECT_DOUBLE_EQ(*r[1].tassoDeb, 1.0);
     EXPECT_EQ(r[2].data, g("30-06-2005"));
-    EXPECT_EQ(r[2].causale, QStringLiteral("decorre nuovo T.U.R. debitore: 3%"));
+    EXPECT_EQ(r[2].causale, QStringLiteral("decorre nuovo T.U.R. debitore: 3,0000%"));
     EXPECT_DOUBLE_EQ(*r[2].tassoDeb, 4.5);
     EXPECT_FALSE(r[2].minimoDeb);
 }
@@ -48,7 +48,7 @@ TEST_P(CambiTassoDebitore, PuntiDiminuitiSenzaMinimo)
     InserisciCambiTassoDebitore(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore zero (e non 2,5% diminuito di 3 punti)"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore zero (e non 2,5000% diminuito di 3 punti)"));
     EXPECT_DOUBLE_EQ(*r[0].tassoDeb, 0.0);
     EXPECT_TRUE(r[0].minimoDeb);
 }
@@ -109,7 +109,7 @@ TEST_P(CambiTassoDebitore, RendimentoNetto)
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].data, g("31-12-2004"));
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso RENDIMENTO BOT debitore (al netto imposte): 1,89%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso RENDIMENTO BOT debitore (al netto imposte): 1,8900%"));
     EXPECT_NEAR(*r[0].tassoDeb, 2.89, 1e-5);
 }
 
@@ -122,7 +122,7 @@ TEST_P(CambiTassoDebitore, RigaFinaleDelPrimeRate)
     InserisciCambiTassoDebitore(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo prime-rate debitore: 4%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo prime-rate debitore: 4,0000%"));
     EXPECT_EQ(r[1].data, g("31-12-2004"));
     EXPECT_EQ(r[1].causale, QStringLiteral("Ultimo giorno di rilevazione del tasso Prime-Rate"));
     EXPECT_DOUBLE_EQ(*r[1].tassoDeb, 0.0);
@@ -187,7 +187,7 @@ TEST_P(CambiTassoDebitore, DueLatiInsiemeERicostruzione)
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 2);
     ASSERT_EQ(prima.size(), 2);
-    EXPECT_EQ(r[1].causale, QStringLiteral("decorre nuovo T.U.R. debitore: 2%"));
+    EXPECT_EQ(r[1].causale, QStringLiteral("decorre nuovo T.U.R. debitore: 2,0000%"));
     EXPECT_DOUBLE_EQ(*r[1].tassoDeb, 6.0);
     EXPECT_FALSE(r[1].tasso.has_value());
     EXPECT_DOUBLE_EQ(*r[0].tasso, 2.5);

@@ -51,7 +51,7 @@ TEST_P(CambiTasso, TurPuntiEDecorrenzaDalGiornoStesso)
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0].data, g("09-06-2004"));
     EXPECT_TRUE(r[0].automatica);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo T.U.R.: 2,5%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo T.U.R.: 2,5000%"));
     EXPECT_DOUBLE_EQ(*r[0].tasso, 4.5);
     EXPECT_FALSE(r[1].automatica);
     EXPECT_DOUBLE_EQ(*r[1].tasso, 4.5);
@@ -73,10 +73,10 @@ TEST_P(CambiTasso, TassoMinimo)
         const char *causale;
         bool suMinimo;
     } casi[] = {
-        {3.0, 0.0f, 3.0f, 3.0, "decorre tasso minimo (e non 3%)", true},     // equal to the floor
-        {3.25, 0.0f, 3.0f, 3.25, "decorre nuovo T.U.R.: 3,25%", false},
-        {1.0, -1.5f, 0.0f, 0.0, "decorre tasso zero (e non 1% diminuito di 1,5 punti)", true}, // no floor, sum below 0
-        {2.0, -0.75f, 1.0f, 1.25, "decorre nuovo T.U.R.: 2%", false},
+        {3.0, 0.0f, 3.0f, 3.0, "decorre tasso minimo (e non 3,0000%)", true},     // equal to the floor
+        {3.25, 0.0f, 3.0f, 3.25, "decorre nuovo T.U.R.: 3,2500%", false},
+        {1.0, -1.5f, 0.0f, 0.0, "decorre tasso zero (e non 1,0000% diminuito di 1,5 punti)", true}, // no floor, sum below 0
+        {2.0, -0.75f, 1.0f, 1.25, "decorre nuovo T.U.R.: 2,0000%", false},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.causale);
@@ -107,10 +107,10 @@ TEST_P(CambiTasso, UnTassoPubblicatoDiZeroEUnCambioDiTasso)
     InserisciCambiTasso(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 3);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo T.U.R.: 0,05%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo T.U.R.: 0,0500%"));
     EXPECT_NEAR(*r[0].tasso, 2.05, 1e-6);
     EXPECT_EQ(r[1].data, g("15-03-2016"));
-    EXPECT_EQ(r[1].causale, QStringLiteral("decorre nuovo T.U.R.: 0%"));
+    EXPECT_EQ(r[1].causale, QStringLiteral("decorre nuovo T.U.R.: 0,0000%"));
     EXPECT_DOUBLE_EQ(*r[1].tasso, 2.0);
     EXPECT_DOUBLE_EQ(*r[2].tasso, 2.0);
 }
@@ -166,9 +166,9 @@ TEST_P(CambiTasso, RendimentiLordoENetto)
         const char *causale;
         double atteso;
     } casi[] = {
-        {RENDBOTLORDO, true, "decorre nuovo tasso RENDIMENTO BOT (al lordo): 2,16%", 2.16},
-        {RENDBOTNETTO, true, "decorre nuovo tasso RENDIMENTO BOT (al netto imposte): 1,89%", 1.89},
-        {RENDLORDO, false, "decorre nuovo tasso RENDISTATO (al lordo): 3,244%", 3.244},
+        {RENDBOTLORDO, true, "decorre nuovo tasso RENDIMENTO BOT (al lordo): 2,1600%", 2.16},
+        {RENDBOTNETTO, true, "decorre nuovo tasso RENDIMENTO BOT (al netto imposte): 1,8900%", 1.89},
+        {RENDLORDO, false, "decorre nuovo tasso RENDISTATO (al lordo): 3,2440%", 3.244},
         {RENDNETTO, false, "decorre nuovo tasso RENDISTATO (al netto imposte): 2,8385%", 2.8385},
     };
     for (const Caso &c : casi) {
@@ -197,7 +197,7 @@ TEST_P(CambiTasso, UnRendimentoDiZeroEUnCambioDiTasso)
     InserisciCambiTasso(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso RENDIMENTO BOT (al lordo): 0%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo tasso RENDIMENTO BOT (al lordo): 0,0000%"));
     EXPECT_DOUBLE_EQ(*r[0].tasso, 0.5);
 }
 
@@ -209,13 +209,13 @@ TEST_P(CambiTasso, AltreFamiglieTestiPropri)
         int posizione;
         const char *testo;
     } casi[] = {
-        {"Tas_Prim", &LatoTasso::bTas_Prim, PRIM, "decorre nuovo prime-rate: 4%"},
-        {"Tas_OOPP", &LatoTasso::bTas_OOPP, OOPP, "decorre nuovo tasso opere pubbliche: 4%"},
-        {"Tas_Fondiario", &LatoTasso::bTas_Fondiario, FONDIARIO, "decorre nuovo tasso Fondiario: 4%"},
-        {"Tas_Ritardo", &LatoTasso::bTas_Ritardo, RITARDO, "decorre nuovo tasso Ritardo a ruolo: 4%"},
-        {"Tas_Dilazioni", &LatoTasso::bTas_Dilazioni, DILAZIONI, "decorre nuovo tasso Dilazioni: 4%"},
+        {"Tas_Prim", &LatoTasso::bTas_Prim, PRIM, "decorre nuovo prime-rate: 4,0000%"},
+        {"Tas_OOPP", &LatoTasso::bTas_OOPP, OOPP, "decorre nuovo tasso opere pubbliche: 4,0000%"},
+        {"Tas_Fondiario", &LatoTasso::bTas_Fondiario, FONDIARIO, "decorre nuovo tasso Fondiario: 4,0000%"},
+        {"Tas_Ritardo", &LatoTasso::bTas_Ritardo, RITARDO, "decorre nuovo tasso Ritardo a ruolo: 4,0000%"},
+        {"Tas_Dilazioni", &LatoTasso::bTas_Dilazioni, DILAZIONI, "decorre nuovo tasso Dilazioni: 4,0000%"},
         {"Tas_MoraPagamento", &LatoTasso::bTas_MoraPagamento, MORAPAGAMENTO,
-         "decorre nuovo tasso di mora nei pagamenti: 4%"},
+         "decorre nuovo tasso di mora nei pagamenti: 4,0000%"},
     };
     ctx.dataFine = g("31-12-2004"); // no prime-rate end row
     for (const Caso &c : casi) {
@@ -248,8 +248,8 @@ TEST_P(CambiTasso, PrevidenzialeSanzioniPerDataDiScadenza)
         const char *testo;
         double tasso;
     } casi[] = {
-        {"15-03-2000", false, 1, "decorre nuovo tasso di mora: 4%", 5.0},
-        {"15-03-2001", false, 1, "decorre nuova sanzione civile: tasso di riferimento + 5,5 punti = 3,500%", 4.5},
+        {"15-03-2000", false, 1, "decorre nuovo tasso di mora: 4,0000%", 5.0},
+        {"15-03-2001", false, 1, "decorre nuova sanzione civile: tasso di riferimento + 5,5 punti = 3,5000%", 4.5},
         {"15-03-2001", true, 0, "", 0},
     };
     tasso(QStringLiteral("Tas_INPS"), "01-07-2004", 4.0);
@@ -329,7 +329,7 @@ TEST_P(CambiTasso, OrdineDeiFlag)
     ctx.creditore.bytTassoFisso = 2; // a family flag decides before the bands
     InserisciCambiTasso(ctx);
     ASSERT_EQ(contaRighe(), 1);
-    EXPECT_EQ(righe().first().causale, QStringLiteral("decorre nuovo T.U.R.: 2%"));
+    EXPECT_EQ(righe().first().causale, QStringLiteral("decorre nuovo T.U.R.: 2,0000%"));
 }
 
 TEST_P(CambiTasso, RimborsiELiberoNonToccanoLoScalare)

@@ -115,7 +115,7 @@ TEST_P(DatiReali, TurAZeroNel2016)
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].data, g("15-03-2016"));
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo T.U.R.: 0%"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre nuovo T.U.R.: 0,0000%"));
     EXPECT_DOUBLE_EQ(*r[0].tasso, 1.0);
 }
 
@@ -145,14 +145,14 @@ TEST_P(DatiReali, AltreFamiglie)
         const char *causale;
         double tasso;
     } casi[] = {
-        {&LatoTasso::bTas_INPS, INPS, "Tas_INPS", "15-03-2016", "decorre nuovo tasso di mora: 6%", 6},
-        {&LatoTasso::bTas_OOPP, OOPP, "Tas_OOPP", "31-12-2005", "decorre nuovo tasso opere pubbliche: 5,35%", 5.35},
-        {&LatoTasso::bTas_Ritardo, RITARDO, "Tas_Ritardo", "30-06-2003", "decorre nuovo tasso Ritardo a ruolo: 2,75%", 2.75},
-        {&LatoTasso::bTas_Dilazioni, DILAZIONI, "Tas_Dilazioni", "30-06-2003", "decorre nuovo tasso Dilazioni: 4%", 4},
+        {&LatoTasso::bTas_INPS, INPS, "Tas_INPS", "15-03-2016", "decorre nuovo tasso di mora: 6,0000%", 6},
+        {&LatoTasso::bTas_OOPP, OOPP, "Tas_OOPP", "31-12-2005", "decorre nuovo tasso opere pubbliche: 5,3500%", 5.35},
+        {&LatoTasso::bTas_Ritardo, RITARDO, "Tas_Ritardo", "30-06-2003", "decorre nuovo tasso Ritardo a ruolo: 2,7500%", 2.75},
+        {&LatoTasso::bTas_Dilazioni, DILAZIONI, "Tas_Dilazioni", "30-06-2003", "decorre nuovo tasso Dilazioni: 4,0000%", 4},
         {&LatoTasso::bTas_MoraPagamento, MORAPAGAMENTO, "Tas_MoraPagamento", "14-05-2015",
-         "decorre nuovo tasso di mora nei pagamenti: 4,88%", 4.88},
+         "decorre nuovo tasso di mora nei pagamenti: 4,8800%", 4.88},
         {&LatoTasso::bTas_Rendimento_BOT, RENDBOTLORDO, "Tassi_Originali_BOT", "31-12-2004",
-         "decorre nuovo tasso RENDIMENTO BOT (al lordo): 2,16%", 2.16},
+         "decorre nuovo tasso RENDIMENTO BOT (al lordo): 2,1600%", 2.16},
         {&LatoTasso::bTas_Rendimento_BOT, RENDBOTNETTO, "Tassi_Originali_BOT", "30-09-2008",
          "decorre nuovo tasso RENDIMENTO BOT (al netto imposte): 3,7678%", 3.7678},
     };

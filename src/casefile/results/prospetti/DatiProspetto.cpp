@@ -49,7 +49,7 @@ DatiProspetto DatiDaContesto(const ContestoCalcolo &ctx, const RecordPratica &pr
     d.simboloEuro = ctx.strSimboloEuro;
     d.utente = LeggiDatiUtente();
     d.rigaProdotto = RigaProdotto();
-    d.avvisi = ctx.avvisi;
+    d.avvisi = ctx.avvisi.Stampati();
     return d;
 }
 

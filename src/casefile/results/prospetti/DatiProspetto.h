@@ -34,8 +34,8 @@ struct DatiProspetto {
     QString simboloEuro = QStringLiteral("€");
     UtenteProgramma utente;
     QString rigaProdotto; // product name and version
-    // The computation's warnings, as the results tab lists them; every
-    // report ends with them.
+    // The computation's warnings, as the results tab lists them, each rate
+    // said as the rate column says it; every report ends with them.
     QStringList avvisi;
 
     // Number of computed movements that the reports print.

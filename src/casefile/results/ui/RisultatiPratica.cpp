@@ -37,16 +37,19 @@ T *nellaScheda(DatiPratica &f, int scheda, QLabel *sostituita, const std::functi
 
 } // namespace
 
-QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &f)
+QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &f, FormaTasso forma)
 {
     QList<VoceRiepilogo> voci;
     const auto &righe = f.guida().g.righe;
     for (int i = 0; i < int(righe.size()); ++i) {
+        const auto &r = righe[size_t(i)];
         VoceRiepilogo v;
         v.didascalia = f.guida().DidascaliaRiepilogo(i);
-        v.valore = righe[size_t(i)].valore;
-        v.suggerimento = righe[size_t(i)].tooltip;
-        v.risposta = righe[size_t(i)].risposta;
+        // An answer that names a rate has its printed form whole.
+        const bool stampata = forma == FormaTasso::Stampata && !r.stampa.isEmpty();
+        v.valore = stampata ? r.stampa : r.valore;
+        v.suggerimento = stampata ? QString() : r.tooltip;
+        v.risposta = r.risposta;
         voci << v;
     }
     return voci;
@@ -76,7 +79,8 @@ prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &f)
 {
     ContestoCalcolo &ctx = f.contestoCalcolo();
     prospetti::DatiProspetto d = prospetti::DatiDaContesto(
-        ctx, PraticaCorrente, prospetti::IntestazionePratica(PraticaCorrente, VociRiepilogoPratica(f)));
+        ctx, PraticaCorrente,
+        prospetti::IntestazionePratica(PraticaCorrente, VociRiepilogoPratica(f, FormaTasso::Stampata)));
     if (SchedaSituazione *s = SchedaSituazioneDi(f))
         if (!s->txtImportoE[0]->text().isEmpty()) {
             // The summary prints exactly what the results tab shows.

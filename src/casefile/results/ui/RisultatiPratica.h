@@ -7,6 +7,7 @@
 // print buttons.
 
 #include "casefile/results/prospetti/DatiProspetto.h"
+#include "common/core/TestoTasso.h"
 
 class DatiPratica;
 class PannelloStampe;
@@ -24,9 +25,10 @@ void MostraMovimentoDopoCalcolo(DatiPratica &finestra, int k);
 // focus goes to "Prospetto riepilogativo".
 void ApriSchedaStampe(DatiPratica &finestra);
 
-// The summary rows of the case window's guided entry as the reports and the
-// case summary window show them.
-QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &finestra);
+// The summary rows of the case window's guided entry as the case summary
+// window shows them (FormaTasso::Pratica), or as the reports' heading
+// prints them (FormaTasso::Stampata: each rate as the rate column says it).
+QList<VoceRiepilogo> VociRiepilogoPratica(DatiPratica &finestra, FormaTasso forma = FormaTasso::Pratica);
 
 // The report data of the case window's last computation.
 prospetti::DatiProspetto DatiProspettoPratica(DatiPratica &finestra);

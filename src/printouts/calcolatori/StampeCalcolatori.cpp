@@ -6,6 +6,7 @@
 #include "common/core/ArrotondamentoIstat.h"
 #include "common/core/Format.h"
 #include "common/core/Testo.h"
+#include "common/core/TestoTasso.h"
 
 namespace stampe
 {
@@ -361,7 +362,8 @@ DatiStampaAmmortamento DatiStampaDaCalcolo(const calcolatori::DatiAmmortamento &
     DatiStampaAmmortamento s;
     s.somma = d.somma;
     s.sommaE = d.inEuro ? d.sommaE : calcolatori::ValoreCampo(calcolatori::TestoEuroDaLire(d.somma));
-    s.tasso = d.tasso;
+    // The rate the plan runs at, as every printed report says a rate.
+    s.tasso = d.tasso.trimmed().isEmpty() ? QString() : TestoTassoStampato(calcolatori::ValoreCampo(d.tasso));
     if (d.frequenza >= 0 && d.frequenza < int(calcolatori::arrTestiFrequenzaAmmortamento.size())) {
         s.frequenza = calcolatori::arrTestiFrequenzaAmmortamento[size_t(d.frequenza)];
         s.voceFrequenza = calcolatori::arrFrequenzeAmmortamento[size_t(d.frequenza)];

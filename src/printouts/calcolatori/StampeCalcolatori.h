@@ -94,7 +94,7 @@ void CorpoStampaDevalutazione(print::Document &doc, const DatiStampaDevalutazion
 
 struct DatiStampaAmmortamento {
     double sommaE = 0, somma = 0;
-    QString tasso;         // the rate field's text
+    QString tasso;         // the rate as the printouts say it ("6,0000"), empty when not given
     QString frequenza;     // "ogni mese" .. "ogni anno"
     QString voceFrequenza; // the list item: "mensile" .. "annuale"
     bool anticipata = false;

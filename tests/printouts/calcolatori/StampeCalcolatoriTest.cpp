@@ -261,7 +261,7 @@ TEST(StampeCalcolatori, LoanPlanPrintoutOverSeveralPagesInEuroAndLire)
     EXPECT_EQ(p[0], QStringLiteral("PIANO DI AMMORTAMENTO FINANZIARIO"));
     // 100,000,000 / 1936.27 = 51,645.69.
     EXPECT_EQ(p[1], QStringLiteral(
-                        "Capitale: €. 51.645,69 - L. 100.000.000 / Tasso: 6 / Rata ogni mese posticipata"));
+                        "Capitale: €. 51.645,69 - L. 100.000.000 / Tasso: 6,0000 / Rata ogni mese posticipata"));
     EXPECT_EQ(p[2], QStringLiteral("RISPOSTA"));
     EXPECT_EQ(doc.flow().at(doc.flow().size() - 1).align, print::Align::Justify);
     const QStringList righe = righeTabella(doc, 0);

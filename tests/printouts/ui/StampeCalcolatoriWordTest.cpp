@@ -202,13 +202,13 @@ TEST_F(FixtureCalcolatori, ReportsPrintTheComputationAfterTheInputWindowIsClosed
     ASSERT_TRUE(risAmm);
     const QString word = stampanti.word([&] { risAmm->Stampa(); });
     EXPECT_TRUE(word.contains(QStringLiteral(
-        "Capitale: €. 6.197,48 - L. 12.000.000 / Tasso: 12 / Rata trimestrale posticipata")))
+        "Capitale: €. 6.197,48 - L. 12.000.000 / Tasso: 12,0000 / Rata trimestrale posticipata")))
         << word.toStdString();
     risAmm = piano();
     ASSERT_TRUE(risAmm);
     const QString anteprima = stampanti.anteprima(spia, [&] { risAmm->Stampa(); });
     EXPECT_TRUE(anteprima.contains(QStringLiteral(
-        "Capitale: €. 6.197,48 - L. 12.000.000 / Tasso: 12 / Rata ogni 3 mesi posticipata")))
+        "Capitale: €. 6.197,48 - L. 12.000.000 / Tasso: 12,0000 / Rata ogni 3 mesi posticipata")))
         << anteprima.toStdString();
     EXPECT_TRUE(spia.messaggi.isEmpty()) << spia.messaggi.join(QLatin1Char('|')).toStdString();
 }

@@ -104,7 +104,7 @@ class Segno
         if (m_cartelle.contains(canonica))
             return true;
         QFile f(QDir(m_percorso).filePath(kCartelle));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return false;
         const QByteArray riga = QFile::encodeName(canonica) + '\n';
         bool fatto = f.write(riga) == riga.size() && f.flush();

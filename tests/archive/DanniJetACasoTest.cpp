@@ -23,418 +23,21 @@
 // The search reads a copy by the same road as the restore, and is left out:
 // each run is one read of the copy and one merge.
 
-#include "GiudiceRipristino.h"
-
-#include "archive/restore/Ripristino.h"
-#include "common/core/LimitiCampi.h"
+#include "FixtureDanniJet.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
-#include <iostream>
-
-using fixture::CopiaJet;
-using fixture::Normale;
-using fixture::TabellaEsportata;
-using jetwriter::Versione;
+using namespace fixture::danni;
 
 namespace
 {
 
-constexpr int kPratiche = 12;
-constexpr int kMovimenti = 4;
 constexpr int kCorse = 60;
 constexpr quint32 kSeme = 9107;
 
-// The tables whose values are judged; the definitions of the other two a
-// restore reads are damaged as well.
-const char *const kTabelle[] = {"Dati", "ScalTot", "Scaglioni"};
-const char *const kDefinizioni[] = {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni", "Preferenze"};
-
-enum Danno {
-    Tipo,
-    Fissa,
-    Lunghezza,
-    PostoFisso,
-    NumeroVariabile,
-    BitNulli,
-    ContoPagina,
-    PostoRiga,
-    Chiave,
-    Numero,
-    Anno,
-    Movimenti,
-    PaginaPersa,
-    Segno,
-    ChiaveBanda,
-    ChiaveCifra,
-    TestoAzzerato,
-    kDanni
+class DanniJetACaso : public DanniJet
+{
 };
-
-const char *const kNomiDanni[] = {"tipo",
-                                  "fissa",
-                                  "lunghezza",
-                                  "posto fisso",
-                                  "numero variabile",
-                                  "bit dei nulli",
-                                  "conto della pagina",
-                                  "posto di una riga",
-                                  "chiave",
-                                  "numero",
-                                  "anno",
-                                  "movimenti",
-                                  "pagina persa",
-                                  "segno",
-                                  "chiave di uno scaglione",
-                                  "chiave con una cifra cambiata",
-                                  "testo azzerato"};
-
-// A row of a data page of the sound copy: where it lies.
-struct Riga {
-    qint64 pagina;
-    int indice;
-    qint64 inizio, fine; // in the file
-};
-
-// What a sound copy holds, read once: its bytes, its direct read, the rows
-// of its tables.
-struct CopiaSana {
-    Versione versione;
-    QByteArray byte;
-    QHash<QString, TabellaEsportata> diretta;
-    QHash<QString, QList<Riga>> righe;
-};
-
-QList<Riga> righeDellaTabella(const CopiaJet &c, const QString &tabella)
-{
-    QList<Riga> r;
-    const int testa = c.f.contoPagina + 2;
-    for (const fixture::PaginaJet &p : c.pagine(tabella)) {
-        const qint64 base = p.pagina * c.f.dimensione;
-        for (int i = 0; i < p.righe; ++i) {
-            const int inizio = c.leggi16(base + testa + 2 * i) & 0x1FFF;
-            const int fine = i == 0 ? c.f.dimensione : (c.leggi16(base + testa + 2 * (i - 1)) & 0x1FFF);
-            r << Riga{p.pagina, i, base + inizio, base + fine};
-        }
-    }
-    return r;
-}
-
-// Where the texts of row `r` lie in the file (its columns of variable
-// length, from the first to the end of the last), as libmdb finds them: by
-// the table of their places at the row's end, before its mask of nulls (one
-// byte a place on Jet 3, with a byte for each 256 bytes of row; two on Jet 4).
-std::pair<qint64, qint64> testiDellaRiga(const CopiaJet &c, const Riga &r)
-{
-    const auto byte = [&](qint64 dove) { return int(quint8(c.byte[dove])); };
-    const qint64 ultimo = r.fine - 1;
-    const int colonne = c.f.jet3 ? byte(r.inizio) : c.leggi16(r.inizio);
-    const int maschera = (colonne + 7) / 8;
-    if (!c.f.jet3) {
-        const int variabili = c.leggi16(ultimo - maschera - 1);
-        return {r.inizio + c.leggi16(ultimo - maschera - 3),
-                r.inizio + c.leggi16(ultimo - maschera - 3 - 2 * variabili)};
-    }
-    const int variabili = byte(ultimo - maschera);
-    int salti = int((ultimo - r.inizio) / 256);
-    const qint64 posti = ultimo - maschera - salti - 1;
-    if ((posti - r.inizio - variabili) / 256 < salti)
-        --salti;
-    int usati = 0;
-    const auto posto = [&](int i) {
-        while (usati < salti && i == byte(ultimo - maschera - usati - 1))
-            ++usati;
-        return r.inizio + byte(posti - i) + 256 * usati;
-    };
-    const qint64 primo = posto(0);
-    qint64 fine = primo;
-    for (int i = 1; i <= variabili; ++i)
-        fine = posto(i);
-    return {primo, fine};
-}
-
-class DanniJetACaso : public fixture::CopieDanneggiate
-{
-  protected:
-    CopiaSana sana(Versione v)
-    {
-        CopiaSana s;
-        s.versione = v;
-        const QString base = dir.file(v == Versione::Jet3 ? QStringLiteral("sana3") : QStringLiteral("sana4"));
-        const QString copia = scriviCopiaJet(base, v, kPratiche, kMovimenti);
-        s.byte = fixture::leggi(copia);
-        const CopiaJet c(v, s.byte);
-        for (const char *t : kTabelle) {
-            const QString tabella = QLatin1String(t);
-            s.diretta.insert(tabella, fixture::Esporta(copia, tabella));
-            s.righe.insert(tabella, righeDellaTabella(c, tabella));
-        }
-        return s;
-    }
-
-    // One damage of kind `d`, drawn with `caso`, written into `c`; what it
-    // was, in words.
-    QString danneggia(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator &caso)
-    {
-        const auto aCaso = [&caso](qsizetype n) { return int(caso.bounded(int(n))); };
-        // The edges as often as the rest: the first, the last, or any.
-        const auto quale = [&](qsizetype n) {
-            const int scelta = aCaso(3);
-            return scelta == 0 ? 0 : scelta == 1 ? int(n) - 1 : aCaso(n);
-        };
-        const QString tabella = QLatin1String(d <= BitNulli ? kDefinizioni[aCaso(std::size(kDefinizioni))]
-                                                            : kTabelle[aCaso(std::size(kTabelle))]);
-        const auto campi = DefinizioneTabella(tabella).fields;
-        // Places found in the sound copy: a damage does not move the next.
-        const CopiaJet sana(s.versione, s.byte);
-        const auto flip16 = [&](qint64 dove, int bit) { c.scrivi16(dove, c.leggi16(dove) ^ (1 << bit)); };
-        if (d <= BitNulli) {
-            const dao::FieldDef &campo = campi[quale(campi.size())];
-            const qint64 voce = sana.voce(tabella, campo.name);
-            QString cosa = QStringLiteral("%1 di %2.%3").arg(QLatin1String(kNomiDanni[d]), tabella, campo.name);
-            int bit = 0;
-            switch (d) {
-            case Tipo:
-                bit = aCaso(5);
-                c.byte[voce] = char(c.byte[voce] ^ (1 << bit));
-                break;
-            case Fissa:
-                c.byte[voce + c.f.opzioni] = char(c.byte[voce + c.f.opzioni] ^ 0x01);
-                break;
-            case Lunghezza:
-                bit = aCaso(9);
-                flip16(voce + c.f.lunghezza, bit);
-                break;
-            case PostoFisso:
-                bit = aCaso(9);
-                flip16(voce + c.f.fisso, bit);
-                break;
-            case NumeroVariabile:
-                bit = aCaso(5);
-                flip16(voce + c.f.variabile, bit);
-                break;
-            case BitNulli:
-                bit = aCaso(7);
-                flip16(voce + c.f.numero, bit);
-                break;
-            }
-            return cosa + QStringLiteral(" bit %1").arg(bit);
-        }
-        const QList<fixture::PaginaJet> pagine = sana.pagine(tabella);
-        const QList<Riga> &righe = s.righe.value(tabella);
-        switch (d) {
-        case ContoPagina: {
-            const fixture::PaginaJet p = pagine[quale(pagine.size())];
-            const int bit = aCaso(2) == 0 ? 15 : aCaso(16);
-            flip16(c.contoPagina(p.pagina), bit);
-            return QStringLiteral("conto della pagina %1 di %2 bit %3").arg(p.pagina).arg(tabella).arg(bit);
-        }
-        case PostoRiga: {
-            const Riga r = righe[quale(righe.size())];
-            // Half of them past the end of the page (a high bit of the place).
-            const int bit = aCaso(2) == 0 ? (c.f.jet3 ? 11 + aCaso(2) : 12) : aCaso(13);
-            flip16(r.pagina * c.f.dimensione + c.f.contoPagina + 2 + 2 * r.indice, bit);
-            return QStringLiteral("posto della riga %1 della pagina %2 di %3 bit %4")
-                .arg(r.indice)
-                .arg(r.pagina)
-                .arg(tabella)
-                .arg(bit);
-        }
-        case Chiave:
-        case ChiaveBanda: {
-            // A character of the key, where the row holds it: of a case, of
-            // a movement or of a band. A band carries no count that would
-            // tell its case lost one: its key is turned into no case's (a
-            // digit into no digit), which the restore names by its place.
-            const QString dove = d == ChiaveBanda ? QStringLiteral("Scaglioni") : tabella;
-            const bool banda = dove == QLatin1String("Scaglioni");
-            const QList<Riga> &righeChiave = s.righe.value(dove);
-            const Riga r = righeChiave[quale(righeChiave.size())];
-            const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
-            for (int n = 1; n <= kPratiche; ++n) {
-                const QByteArray chiave = c.f.nome(ChiavePratica(n, 2020, 1));
-                const qsizetype in = riga.indexOf(chiave);
-                if (in < 0)
-                    continue;
-                const qint64 lettera = r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15);
-                const int bit = banda ? 4 + aCaso(3) : aCaso(6);
-                c.byte[lettera] = char(c.byte[lettera] ^ (1 << bit));
-                return QStringLiteral("chiave della pratica %1 in %2 bit %3").arg(n).arg(dove).arg(bit);
-            }
-            return QString();
-        }
-        case Segno: {
-            // The sign bit of a figure in single or double precision that no
-            // box takes below 0 (a rate, a capital; not a movement's amount,
-            // which a payment keeps below 0), of a row where it is not 0:
-            // its highest byte's highest bit, which makes it its negative.
-            // (A Currency's sign bit makes a figure past every limit, as
-            // other damages do.)
-            QList<dao::FieldDef> figure;
-            for (const dao::FieldDef &f : campi)
-                if (const auto box = limiti::CasellaCampo(tabella, f.name);
-                    box && box->genere != limiti::GenereCasella::Data && box->limiti.minimum >= 0 &&
-                    (f.type == dao::JetType::Single || f.type == dao::JetType::Double))
-                    figure << f;
-            if (figure.isEmpty())
-                return QString();
-            for (int prova = 0; prova < 8; ++prova) {
-                const dao::FieldDef &campo = figure[aCaso(figure.size())];
-                const Riga r = righe[quale(righe.size())];
-                const qint64 voce = sana.voce(tabella, campo.name);
-                const qint64 inizio = r.inizio + (c.f.jet3 ? 1 : 2) + sana.leggi16(voce + c.f.fisso);
-                const int lunghezza = sana.leggi16(voce + c.f.lunghezza);
-                if (c.byte.mid(inizio, lunghezza).count('\0') == lunghezza)
-                    continue;
-                c.byte[inizio + lunghezza - 1] = char(c.byte[inizio + lunghezza - 1] ^ 0x80);
-                return QStringLiteral("segno di %1.%2 nella riga %3 della pagina %4")
-                    .arg(tabella, campo.name)
-                    .arg(r.indice)
-                    .arg(r.pagina);
-            }
-            return QString();
-        }
-        case Numero:
-        case Anno:
-        case Movimenti: {
-            const QList<Riga> &pratiche = s.righe.value(QStringLiteral("Dati"));
-            const Riga r = pratiche[quale(pratiche.size())];
-            const QString campo = QLatin1String(d == Numero ? "Numero" : d == Anno ? "Anno" : "Movimenti");
-            const qint64 voce = sana.voce(QStringLiteral("Dati"), campo);
-            const qint64 dove = r.inizio + (c.f.jet3 ? 1 : 2) + sana.leggi16(voce + c.f.fisso);
-            const int bit = aCaso(16);
-            flip16(dove, bit);
-            return QStringLiteral("%1 della riga %2 della pagina %3 di Dati bit %4").arg(campo).arg(r.indice).arg(r.pagina).arg(bit);
-        }
-        case PaginaPersa: {
-            const fixture::PaginaJet p = pagine[quale(pagine.size())];
-            c.byte.replace(p.pagina * c.f.dimensione, c.f.dimensione, QByteArray(c.f.dimensione, '\0'));
-            return QStringLiteral("pagina %1 di %2 persa").arg(p.pagina).arg(tabella);
-        }
-        case ChiaveCifra: {
-            // One bit of a character of a case's, a movement's or a band's
-            // key that leaves it a digit (3/2020 read 3/2021, 2020 read
-            // 2000): a key the program could have written. A band's key
-            // turned into another case's of the copy is left out: that copy
-            // is a sound copy of other bands, and nothing in it tells.
-            const Riga r = righe[quale(righe.size())];
-            const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
-            for (int n = 1; n <= kPratiche; ++n) {
-                const QString chiave = ChiavePratica(n, 2020, 1);
-                const qsizetype in = riga.indexOf(c.f.nome(chiave));
-                if (in < 0)
-                    continue;
-                for (int prova = 0; prova < 16; ++prova) {
-                    const int lettera = aCaso(15), bit = aCaso(4);
-                    const int cifra = (chiave[lettera].unicode() - '0') ^ (1 << bit);
-                    if (cifra > 9)
-                        continue;
-                    QString nuova = chiave;
-                    nuova[lettera] = QChar('0' + cifra);
-                    bool altra = false;
-                    for (int k = 1; k <= kPratiche; ++k)
-                        altra = altra || nuova == ChiavePratica(k, 2020, 1);
-                    if (altra && tabella == QLatin1String("Scaglioni"))
-                        continue;
-                    const qint64 dove = r.inizio + in + (c.f.jet3 ? 1 : 2) * lettera;
-                    c.byte[dove] = char(c.byte[dove] ^ (1 << bit));
-                    return QStringLiteral("chiave della pratica %1 in %2 letta %3").arg(n).arg(tabella, nuova);
-                }
-                return QString();
-            }
-            return QString();
-        }
-        case TestoAzzerato: {
-            // A run of 8 to 64 bytes zeroed over the texts of a row (a case's
-            // key, parties and description, a movement's description), as a
-            // bad sector zeroes them: half of them from a character of its
-            // key, the others from anywhere in its texts.
-            const Riga r = righe[quale(righe.size())];
-            const auto [testiDa, testiA] = testiDellaRiga(c, r);
-            const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
-            for (int n = 1; n <= kPratiche; ++n) {
-                const qsizetype in = riga.indexOf(c.f.nome(ChiavePratica(n, 2020, 1)));
-                if (in < 0)
-                    continue;
-                // The key is one of the texts.
-                EXPECT_TRUE(testiDa <= r.inizio + in && r.inizio + in < testiA) << tabella.toStdString();
-                const qint64 inizio = aCaso(2) == 0 ? r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15)
-                                                    : testiDa + aCaso(std::max<qint64>(1, testiA - testiDa));
-                const qint64 lunghezza = std::min<qint64>(8 + aCaso(57), testiA - inizio);
-                if (lunghezza <= 0)
-                    return QString();
-                c.byte.replace(inizio, lunghezza, QByteArray(lunghezza, '\0'));
-                return QStringLiteral("%1 byte azzerati dal byte %2 dei testi della riga della pratica %3 in %4")
-                    .arg(lunghezza)
-                    .arg(inizio - testiDa)
-                    .arg(n)
-                    .arg(tabella);
-            }
-            return QString();
-        }
-        }
-        return QString();
-    }
-
-    // The restore, as the window runs it, answering yes to restoring what
-    // can be read: every message it showed, and every error box.
-    QString ripristina(const QString &file)
-    {
-        return fixture::RipristinaComeLaFinestra(file, errori);
-    }
-
-    // One run of a fuzz: the damaged copy `byte` restored into an empty
-    // archive or, `sopra`, over one holding the same cases, older; what went
-    // wrong, each failure with the run's `nome` and its messages in short.
-    // `tabelleIntere`: a table said to have no readable row while the direct
-    // read of the damaged copy gives it whole fails the run too.
-    struct EsitoCorsa {
-        QStringList motori, rifiuti, giudizi;
-        bool rifiutata = false;
-        QStringList tutto() const { return motori + rifiuti + giudizi; }
-    };
-    EsitoCorsa corri(const QString &file, const QByteArray &byte, const CopiaSana &s, bool sopra, const QString &nome,
-                     bool tabelleIntere, bool stampa);
-};
-
-// Whether `messaggio` names the case of key `chiave` (its number, of any
-// year, or its key) or, with `riga`, the number and year the row holds.
-bool nominata(const QString &messaggio, const QString &chiave, const QHash<QString, QString> &riga = {})
-{
-    const auto numero = [&](const QString &n) {
-        bool ok = false;
-        const long v = long(n.toDouble(&ok));
-        return ok && messaggio.contains(QRegularExpression(QStringLiteral("(?<![0-9])%1/[0-9]").arg(v)));
-    };
-    if (messaggio.contains(chiave))
-        return true;
-    if (chiave.size() == 15 && numero(chiave.left(7)))
-        return true;
-    return !riga.isEmpty() && numero(riga.value(QStringLiteral("Numero")));
-}
-
-// The keys of the cases whose row of Dati the direct read (mdb-export) of
-// the damaged copy `file` gives as the sound copy holds it.
-QStringList praticheIntere(const QString &file, const CopiaSana &s)
-{
-    const TabellaEsportata &sane = s.diretta.value(QStringLiteral("Dati"));
-    const TabellaEsportata lette = fixture::Esporta(file, QStringLiteral("Dati"));
-    if (lette.colonne != sane.colonne)
-        return {};
-    const qsizetype chiave = sane.colonne.indexOf(QStringLiteral("Chiave"));
-    QStringList intere;
-    for (const QStringList &r : lette.righe)
-        for (const QStringList &sana : sane.righe) {
-            bool uguale = r.size() == sana.size();
-            for (qsizetype k = 0; uguale && k < r.size(); ++k)
-                uguale = Normale(r[k]) == Normale(sana[k]);
-            if (uguale)
-                intere << r.value(chiave);
-        }
-    return intere;
-}
 
 } // namespace
 
@@ -530,14 +133,14 @@ QString danneggiaBanda(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator 
         return QStringLiteral("voce della riga %1 della pagina %2 di Scaglioni bit %3").arg(r.indice).arg(r.pagina).arg(bit);
     }
     const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
-    for (int n = 1; n <= kPratiche; ++n) {
+    for (int n = 1; n <= s.sorgente.pratiche; ++n) {
         const QString chiave = ChiavePratica(n, 2020, 1);
         const qsizetype in = riga.indexOf(c.f.nome(chiave));
         if (in < 0)
             continue;
         // The cases whose key is this one's but for one character.
         QList<int> vicine;
-        for (int m = 1; m <= kPratiche; ++m) {
+        for (int m = 1; m <= s.sorgente.pratiche; ++m) {
             const QString altra = ChiavePratica(m, 2020, 1);
             int diverse = 0;
             for (qsizetype i = 0; i < chiave.size(); ++i)
@@ -597,6 +200,74 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
         EXPECT_TRUE(provati.contains(d) || corse < kCorseBande) << d;
     EXPECT_TRUE(fallite.isEmpty()) << fallite.size() << " failing:\n"
                                    << fallite.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}
+
+// Bands moved between the cases of a copy whose every case holds a ladder
+// of two bands at a rate of its own, on a seed of its own: swaps, cycles
+// and chains of band keys, and keys turned into another case's in any
+// number of characters, one or two of them in a copy together with up to
+// three damages of the kinds above. Judged as above: a case whose bands
+// are not its own or not whole is named on a line of its own, never under
+// "con successo", and over an archive it never replaces the archive's
+// case. VESTRO_BANDE_SPOSTATE_CORSE and VESTRO_BANDE_SPOSTATE_SEME run
+// others.
+namespace
+{
+
+constexpr int kCorseSpostate = 24;
+constexpr quint32 kSemeSpostate = 6151;
+
+} // namespace
+
+TEST_F(DanniJetACaso, BandeSpostateTraPraticheConAltriDanni)
+{
+    const int corse = qEnvironmentVariableIsSet("VESTRO_BANDE_SPOSTATE_CORSE")
+                          ? qEnvironmentVariableIntValue("VESTRO_BANDE_SPOSTATE_CORSE")
+                          : kCorseSpostate;
+    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_BANDE_SPOSTATE_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("VESTRO_BANDE_SPOSTATE_SEME"))
+                             : kSemeSpostate;
+    const int sola = qEnvironmentVariableIsSet("VESTRO_BANDE_SPOSTATE_SOLA")
+                         ? qEnvironmentVariableIntValue("VESTRO_BANDE_SPOSTATE_SOLA")
+                         : -1;
+    Sorgente scale;
+    scale.pratiche = 30;
+    scale.bande = 2;
+    scale.tassiPropri = true;
+    const CopiaSana sane[] = {sana(Versione::Jet3, scale), sana(Versione::Jet4, scale)};
+    const fixture::SpazioInMemoria memoria;
+    QRandomGenerator caso(seme);
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
+    QStringList fallite;
+    QSet<int> provati;
+    for (int corsa = 0; corsa < corse; ++corsa) {
+        const CopiaSana &s = sane[corsa % 2];
+        const bool sopra = corsa % 4 >= 2;
+        CopiaJet c(s.versione, s.byte);
+        QStringList danni;
+        const int spostamenti = 1 + int(caso.bounded(2));
+        for (int k = 0; k < spostamenti; ++k) {
+            const int d = int(caso.bounded(int(kBandeSpostate)));
+            provati.insert(d);
+            danni << spostaBande(c, s, d, caso);
+        }
+        const int altri = int(caso.bounded(4));
+        for (int k = 0; k < altri; ++k)
+            danni << danneggia(c, s, int(caso.bounded(int(kDanni))), caso);
+        const QString nome = QStringLiteral("#%1 %2%3 [%4]")
+                                 .arg(corsa)
+                                 .arg(fixture::NomeVersione(s.versione), sopra ? QStringLiteral(" sopra") : QString(),
+                                      danni.join(QStringLiteral("; ")));
+        if (sola >= 0 && corsa != sola)
+            continue;
+        fallite << corri(file, c.byte, s, sopra, nome, false, sola >= 0).tutto();
+    }
+    for (int d = 0; d < kBandeSpostate; ++d)
+        EXPECT_TRUE(provati.contains(d) || corse < kCorseSpostate) << d;
+    EXPECT_TRUE(fallite.isEmpty()) << fallite.size() << " failing:\n"
+                                   << fallite.mid(0, corse > kCorseSpostate ? fallite.size() : 30)
+                                          .join(QLatin1Char('\n'))
+                                          .toStdString();
 }
 
 // --- The tables' definitions damaged, with seeds of their own ------------
@@ -698,80 +369,8 @@ QString dannoDelBlocco(CopiaJet &c, const CopiaJet &sana, QRandomGenerator &caso
     return QStringLiteral("flag di %1.%2 bit %3").arg(tabella, campo.name).arg(bit);
 }
 
-// Whether the message says no row of `tabella` can be read.
-bool tabellaRifiutata(const QString &messaggio, const QString &tabella)
-{
-    const QRegularExpression nessuna(
-        QStringLiteral("tabella %1\\b.*(nessuna sua riga|nessuna riga della tabella %1) si può leggere").arg(tabella));
-    return messaggio.contains(nessuna);
-}
-
-// Whether the direct read of `file` gives `tabella` whole as the sound copy
-// holds it.
-bool tabellaIntera(const QString &file, const QString &tabella, const CopiaSana &s)
-{
-    const TabellaEsportata &sana = s.diretta.value(tabella);
-    const TabellaEsportata letta = fixture::Esporta(file, tabella);
-    if (letta.colonne != sana.colonne || letta.righe.size() != sana.righe.size())
-        return false;
-    for (const QString &colonna : sana.colonne)
-        if (letta.valori(colonna) != sana.valori(colonna))
-            return false;
-    return true;
-}
-
-DanniJetACaso::EsitoCorsa DanniJetACaso::corri(const QString &file, const QByteArray &byte, const CopiaSana &s, bool sopra,
-                                               const QString &nome, bool tabelleIntere, bool stampa)
-{
-    const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
-    EsitoCorsa e;
-    fixture::scrivi(file, byte);
-    svuotaArchivio();
-    if (sopra) {
-        inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
-        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
-    }
-    const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle)
-                             : QHash<QString, QList<fixture::RigaTesto>>{};
-    errori.clear();
-    const QString messaggio = ripristina(file);
-    if (stampa)
-        std::cout << nome.toStdString() << "\n"
-                  << QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char('\n')).toStdString() << "\n";
-    for (const QString &m : std::as_const(errori))
-        e.motori << nome + QStringLiteral(": ") + m;
-    for (const char *motore : {"Errore #", "SQL", "sqlite", "no such", "constraint", "disk image"})
-        if (messaggio.contains(QLatin1String(motore), Qt::CaseInsensitive))
-            e.motori << nome + QStringLiteral(": ") + messaggio;
-    // The run's messages, shortened, beside each of its failures.
-    const QString inBreve = QStringLiteral("\n    (") +
-                            QString(messaggio).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).left(600) +
-                            QLatin1Char(')');
-    if (messaggio.contains(QStringLiteral("Il ripristino non è stato eseguito"))) {
-        e.rifiutata = true;
-        // Refused, or nothing taken: only when no case can be read, or
-        // every case that can is named. A case the direct read of the
-        // damaged copy gives whole can be read.
-        QStringList intere;
-        for (const QString &k : praticheIntere(file, s))
-            if (!nominata(messaggio, k))
-                intere << k;
-        if (!intere.isEmpty())
-            e.rifiuti << nome + QStringLiteral(": refused, yet the direct read gives %1 whole: ").arg(intere.join(QLatin1Char(' '))) +
-                             inBreve;
-        return e;
-    }
-    if (tabelleIntere)
-        for (const QString &t : tabelle)
-            if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
-                e.rifiuti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
-    const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
-    for (const QString &f : g.tutto())
-        e.giudizi << nome + QStringLiteral(": ") + f + inBreve;
-    return e;
-}
-
 } // namespace
+
 
 TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
 {

@@ -57,9 +57,9 @@ void InserisciPratica(dao::Database &db, const Pratica &p)
         db.Execute(
             QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
                            "ImportoMassimo, Tasso, ImportoMinimoE, ImportoMassimoE, Valuta, TassoDebitore) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 4.25, ?, ?, 'E', False)"),
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'E', False)"),
             Params{Variant(qint64(id)), Variant(p.chiave), Variant(QDate(2019, 1, 1)),
-                   Variant(QDate(2020, 12, 31)), Variant(1000.0 * i), Variant(1000.0 * (i + 1)),
+                   Variant(QDate(2020, 12, 31)), Variant(1000.0 * i), Variant(1000.0 * (i + 1)), Variant(p.tasso),
                    Variant(1000.0 * i), Variant(1000.0 * (i + 1))});
     }
     for (int n = 0; n < 2; ++n)

@@ -31,6 +31,7 @@ struct Pratica {
     double capitale = 1000.0;
     int movimenti = 2;
     int scaglioni = 1;
+    double tasso = 4.25; // of its bands
 };
 
 // A new case database at `path` (every table, one Preferenze row), with `chiave` as key.

@@ -143,11 +143,17 @@ struct Giudizio {
     QStringList valori;   // values other than the sound copy's, neither their case nor their field named
     QStringList tenute;   // over the archive: a case kept as the archive had it, not named on its line
     QStringList successi; // "con successo", yet a case did not come in as it was
+    // Over the archive: a case of the archive replaced by the copy's, though
+    // the copy's came in short of its rows, with rows more, or with a row
+    // that is another case's (named or not: a case in doubt keeps the
+    // archive's own).
+    QStringList sostituite;
     bool vuoto() const
     {
-        return corte.isEmpty() && orfane.isEmpty() && valori.isEmpty() && tenute.isEmpty() && successi.isEmpty();
+        return corte.isEmpty() && orfane.isEmpty() && valori.isEmpty() && tenute.isEmpty() && successi.isEmpty() &&
+               sostituite.isEmpty();
     }
-    QStringList tutto() const { return corte + orfane + valori + tenute + successi; }
+    QStringList tutto() const { return corte + orfane + valori + tenute + successi + sostituite; }
 };
 
 // A case's rows of a table as the judge weighs them: the judged fields,
@@ -248,6 +254,23 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
             // that differs in fewest fields.
             QList<RigaTesto> restanti = righeSane;
             qsizetype inPiu = 0;
+            qsizetype altrui = 0; // rows that are, field by field, another case's
+            const auto diUnAltra = [&](const RigaTesto &r) {
+                if (tabella == dati)
+                    return false;
+                for (auto a = sane[tabella].cbegin(); a != sane[tabella].cend(); ++a) {
+                    if (a.key() == k)
+                        continue;
+                    for (const RigaTesto &s : *a) {
+                        bool uguale = true;
+                        for (auto c = s.cbegin(); c != s.cend() && uguale; ++c)
+                            uguale = c.key() == chiave || NonGiudicato(c.key()) || Normale(r.value(c.key())) == Normale(c.value());
+                        if (uguale)
+                            return true;
+                    }
+                }
+                return false;
+            };
             for (const RigaTesto &r : righeEntrate) {
                 qsizetype migliore = -1;
                 QStringList scarto;
@@ -269,6 +292,7 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
                 if (scarto.isEmpty())
                     continue;
                 diverse.insert(k);
+                altrui += diUnAltra(r);
                 QStringList nonNominati;
                 for (const QString &s : std::as_const(scarto))
                     if (!CampoNominato(messaggio, tabella, s.section(QLatin1Char('='), 0, 0)))
@@ -276,6 +300,14 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
                 if (!nonNominati.isEmpty() && !NominataNelMessaggio(messaggio, numero))
                     g.valori << QStringLiteral("%1 of %2: %3").arg(tabella, numero, nonNominati.join(QStringLiteral(", ")));
             }
+            if (!casiPrima.value(k).isEmpty() && (!restanti.isEmpty() || inPiu > 0 || altrui > 0))
+                g.sostituite << QStringLiteral("%1: case %2 of the archive replaced by the copy's, which came in with %3")
+                                    .arg(tabella, numero,
+                                         altrui > 0          ? QStringLiteral("a row of another case")
+                                         : !restanti.isEmpty() ? QStringLiteral("%1 of its %2 rows")
+                                                                   .arg(righeSane.size() - restanti.size())
+                                                                   .arg(righeSane.size())
+                                                             : QStringLiteral("%1 rows more").arg(inPiu));
             if (restanti.isEmpty() && inPiu == 0)
                 continue;
             diverse.insert(k);

@@ -269,10 +269,11 @@ TEST_F(RighePersePerTabella, UnFoglioDegliScaglioniCheTagliaDuePraticheLeNominaE
 // A copy of the Windows program whose page of bands was lost: ten cases of
 // three bands each and ten without. Over the archive that holds the twenty
 // in an earlier state, the ten keep their bands and are named with the
-// table, the others are replaced, each named as one that may have had bands
-// on the page lost (nothing in the copy says it had none). When every case
-// of the copy has bands, not one comes in: the restore is not done, the
-// archive stays exactly as it was, and the message says why.
+// table and their counts; the others may have had bands on the page lost
+// (nothing in the copy says they had none), and a case that may be short
+// never replaces the archive's: they are kept too, each named so. Not one
+// comes in: the restore is not done, the archive stays exactly as it was,
+// and the message says why. The same when every case of the copy has bands.
 TEST_F(RighePersePerTabella, UnaCopiaJetSenzaScaglioniNonSvuotaLeBandeDellArchivio)
 {
     constexpr int kPratiche = 20;
@@ -322,34 +323,28 @@ TEST_F(RighePersePerTabella, UnaCopiaJetSenzaScaglioniNonSvuotaLeBandeDellArchiv
         EXPECT_TRUE(caselle[0].contains(QStringLiteral("Scaglioni"))) << caselle[0].toStdString();
         EXPECT_EQ(Conta(*dbArchivio, "Scaglioni"), conBande * 3);
         QList<int> tenute;
-        for (int i = 1; i <= conBande; ++i)
+        for (int i = 1; i <= kPratiche; ++i)
             tenute << i;
         EXPECT_EQ(comPrima(kPratiche), tenute);
         const QMap<int, QString> nominateQui = nominate(caselle[1]);
-        if (!tutteConBande) {
-            QList<int> tutte = tenute;
-            for (int i = conBande + 1; i <= kPratiche; ++i)
-                tutte << i;
-            EXPECT_EQ(nominateQui.keys(), tutte) << caselle[1].toStdString();
-            EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")));
-            // Twenty cases named: the counts by reason first, the names after.
-            for (int p : tenute)
-                EXPECT_EQ(nominateQui.value(p),
-                          QStringLiteral("nella copia nessuno scaglione, nell'archivio 3 scaglioni, tabella "
-                                         "Scaglioni (modificata il %1, nella copia il %2)")
-                              .arg(data(kNellArchivio.addDays(p)), data(kNellaCopia.addDays(p))));
-            for (int p = conBande + 1; p <= kPratiche; ++p)
-                EXPECT_EQ(nominateQui.value(p), QStringLiteral("non ha scaglioni nella copia, ma può averne tra le "
-                                                               "righe che non si sono potute leggere (tabella "
-                                                               "Scaglioni)"));
-        } else {
-            EXPECT_EQ(nominateQui.keys(), tenute) << caselle[1].toStdString();
-            EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica "
-                                                             "della copia è stata ripristinata\n\n")))
+        EXPECT_EQ(nominateQui.keys(), tenute) << caselle[1].toStdString();
+        // Twenty cases named: the counts by reason first, the names after.
+        for (int p = 1; p <= conBande; ++p)
+            EXPECT_EQ(nominateQui.value(p),
+                      QStringLiteral("nella copia nessuno scaglione, nell'archivio 3 scaglioni, tabella "
+                                     "Scaglioni (modificata il %1, nella copia il %2)")
+                          .arg(data(kNellArchivio.addDays(p)), data(kNellaCopia.addDays(p))));
+        for (int p = conBande + 1; p <= kPratiche; ++p)
+            EXPECT_EQ(nominateQui.value(p), QStringLiteral("tabella Scaglioni, modificata il %1, nella copia il %2")
+                                                .arg(data(kNellArchivio.addDays(p)), data(kNellaCopia.addDays(p))));
+        if (!tutteConBande)
+            EXPECT_TRUE(caselle[1].contains(QStringLiteral("la copia può averne perso degli scaglioni")))
                 << caselle[1].toStdString();
-            EXPECT_FALSE(caselle[1].contains(QStringLiteral("in parte")));
-            EXPECT_EQ(istantanea(), prima);
-        }
+        EXPECT_TRUE(caselle[1].startsWith(QStringLiteral("Il ripristino non è stato eseguito: nessuna pratica "
+                                                         "della copia è stata ripristinata\n\n")))
+            << caselle[1].toStdString();
+        EXPECT_FALSE(caselle[1].contains(QStringLiteral("in parte")));
+        EXPECT_EQ(istantanea(), prima);
     }
 }
 

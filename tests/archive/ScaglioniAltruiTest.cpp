@@ -10,7 +10,7 @@
 // (GiudiceRipristino.h): never "con successo", both cases named on a line
 // of their own, and over the archive the archive's cases kept as they were.
 
-#include "GiudiceRipristino.h"
+#include "FixtureDanniJet.h"
 
 #include "common/dbhelpers/DbHelpers.h"
 
@@ -54,9 +54,14 @@ class ScaglioniAltrui : public fixture::CopieDanneggiate
 
     // A sound copy of `pratiche` cases, each with `bande` bands (a ladder of
     // 1.000 a rung), its bytes and its direct read.
-    QByteArray copiaConBande(Versione v, int pratiche, int bande, QHash<QString, TabellaEsportata> &diretta)
+    QByteArray copiaConBande(Versione v, int pratiche, int bande, QHash<QString, TabellaEsportata> &diretta,
+                             bool tassiPropri = false)
     {
-        const QString nome = QStringLiteral("bande%1-%2-%3").arg(fixture::NomeVersione(v)).arg(pratiche).arg(bande);
+        const QString nome = QStringLiteral("bande%1-%2-%3-%4")
+                                 .arg(fixture::NomeVersione(v))
+                                 .arg(pratiche)
+                                 .arg(bande)
+                                 .arg(tassiPropri ? 1 : 0);
         auto sorgente = fixture::CreaArchivio(dir.file(nome + QStringLiteral(".db")));
         {
             dao::TransactionGuard scrittura;
@@ -67,6 +72,8 @@ class ScaglioniAltrui : public fixture::CopieDanneggiate
                 p.ultimaModifica = QDateTime(QDate(2019, 1, 1), QTime(9, 0)).addDays(i);
                 p.movimenti = kMovimenti;
                 p.scaglioni = bande;
+                if (tassiPropri)
+                    p.tasso = 4.0 + i / 100.0;
                 fixture::InserisciPratica(*sorgente, p);
             }
             scrittura.commit();
@@ -83,14 +90,15 @@ class ScaglioniAltrui : public fixture::CopieDanneggiate
     // The restore of `byte` as the window runs it, into an empty archive or
     // over the cases last changed in 2018: its messages, and the archive's
     // rows before it.
-    QString ripristina(const QByteArray &byte, bool sopra, QHash<QString, QList<fixture::RigaTesto>> &prima)
+    QString ripristina(const QByteArray &byte, bool sopra, QHash<QString, QList<fixture::RigaTesto>> &prima,
+                       int pratiche = kPratiche)
     {
         const QString file = dir.file(QStringLiteral("danneggiata/VestroRiv.mdb"));
         fixture::scrivi(file, byte);
         svuotaArchivio();
         const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
         if (sopra) {
-            inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
+            inserisciPratiche(*dbArchivio, pratiche, kMovimenti);
             dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
         }
         prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, tabelle) : QHash<QString, QList<fixture::RigaTesto>>{};
@@ -201,4 +209,102 @@ TEST_F(ScaglioniAltrui, UnPostoSpostatoInUnaPaginaDiScaglioniNominaLePraticheGiu
             }
         }
     }
+}
+
+namespace
+{
+
+// Where the key of the `k`-th band (in the order the copy lists them) of
+// case `numero` lies in the copy; -1 where it has no such band.
+qint64 chiaveDellaBanda(const CopiaJet &c, int numero, int k)
+{
+    const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+    int viste = 0;
+    for (const fixture::danni::Riga &r : fixture::danni::righeDellaTabella(c, QStringLiteral("Scaglioni"))) {
+        const qsizetype in = c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(chiave);
+        if (in >= 0 && viste++ == k)
+            return r.inizio + in;
+    }
+    return -1;
+}
+
+// A band read under another case's key: the second band of case `da` carries
+// the key of case `a`.
+struct Spostata {
+    int da, a;
+};
+
+// Whether a line of the message naming case `numero` ("12/2020") names
+// `altra` too.
+bool nominataCon(const QString &messaggio, int numero, int altra)
+{
+    const QRegularExpression n(QStringLiteral("(?<![0-9/])%1/2020(?![0-9])").arg(numero));
+    const QRegularExpression a(QStringLiteral("(?<![0-9/])%1/2020(?![0-9])").arg(altra));
+    for (const QString &l : fixture::LineeMessaggio(messaggio))
+        if (l.startsWith(QLatin1String("- ")) && l.contains(n) && l.contains(a))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Thirty cases, each with a ladder of two bands at a rate of its own; the
+// second bands moved between cases as a disk moves them: two swapped, a
+// cycle of three, a chain, and a key turned into another case's that
+// differs from it in two characters. A save writes a case's bands one after
+// the other with the next ids, so a band under another case's key lies apart
+// from that case's own: each case whose bands are not its own is named on a
+// line of its own with the case they may be of, never "con successo", and
+// over the archive neither replaces the archive's case.
+TEST_F(ScaglioniAltrui, UnoScaglioneSottoUnAltraChiaveSiRiconosceDaDoveFuScritto)
+{
+    struct Caso {
+        const char *nome;
+        QList<Spostata> spostate;
+        // The cases named, each with a case its line must name too.
+        QList<std::pair<int, int>> coppie;
+    };
+    const Caso casi[] = {
+        {"12/2020 and 16/2020 swapped", {{12, 16}, {16, 12}}, {{12, 16}, {16, 12}}},
+        {"a cycle 12 -> 16 -> 6 -> 12", {{12, 16}, {16, 6}, {6, 12}}, {{12, 16}, {16, 6}, {6, 12}}},
+        {"a chain 12 -> 16 -> 6", {{12, 16}, {16, 6}}, {{12, 16}, {16, 12}, {6, 16}}},
+        {"12/2020's under 21/2020's key, two characters away", {{12, 21}}, {{12, 21}, {21, 12}}},
+        {"12/2020's under 13/2020's key, the case written next", {{12, 13}}, {{12, 13}, {13, 12}}},
+    };
+    QHash<int, std::pair<QByteArray, QHash<QString, TabellaEsportata>>> sane; // by version
+    for (const Versione v : {Versione::Jet3, Versione::Jet4})
+        sane[int(v)].first = copiaConBande(v, 30, 2, sane[int(v)].second, true);
+    for (const Caso &caso : casi)
+        for (const Corsa &corsa : kCorse) {
+            SCOPED_TRACE((QLatin1String(caso.nome) + QStringLiteral(", ") + nomeCorsa(corsa)).toStdString());
+            const QHash<QString, TabellaEsportata> &diretta = sane[int(corsa.versione)].second;
+            CopiaJet c(corsa.versione, sane[int(corsa.versione)].first);
+            QList<qint64> dove;
+            for (const Spostata &s : caso.spostate)
+                dove << chiaveDellaBanda(c, s.da, 1);
+            for (qsizetype i = 0; i < caso.spostate.size(); ++i) {
+                ASSERT_GE(dove[i], 0);
+                const QByteArray nuova = c.f.nome(ChiavePratica(caso.spostate[i].a, 2020, 1));
+                c.byte.replace(dove[i], nuova.size(), nuova);
+            }
+            QHash<QString, QList<fixture::RigaTesto>> prima;
+            const QString messaggio = ripristina(c.byte, corsa.sopra, prima, 30);
+            if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
+                std::cout << messaggio.toStdString() << "\n";
+            EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(messaggio.contains(QStringLiteral("con successo"))) << messaggio.toStdString();
+            for (const auto &[numero, altra] : caso.coppie)
+                EXPECT_TRUE(nominataCon(messaggio, numero, altra))
+                    << numero << "/2020 with " << altra << "/2020\n" << messaggio.toStdString();
+            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, diretta, prima, messaggio);
+            EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n" << messaggio.toStdString();
+            if (corsa.sopra)
+                for (const Spostata &s : caso.spostate)
+                    for (const int numero : {s.da, s.a})
+                        for (const char *t : {"Dati", "Scaglioni"})
+                            EXPECT_EQ(righeDi(numero, QLatin1String(t)), righeDi(prima, numero, QLatin1String(t)))
+                                << numero << "/2020 " << t << "\n" << messaggio.toStdString();
+            // The cases no band left or reached come in as the copy holds them.
+            EXPECT_EQ(righeDi(2, QStringLiteral("Scaglioni")).size(), corsa.sopra ? 2 : 2);
+        }
 }

@@ -119,7 +119,8 @@ const Motivo kOrdineMotivi[] = {Motivo::CampoTroppoLungo, Motivo::ValoreNonAccet
                                 Motivo::ChiaveDoppia,
                                 Motivo::ChiaveNonSua,     Motivo::ChiaveOccupata,
                                 Motivo::MovimentiPersi,   Motivo::MenoMovimenti,      Motivo::MovimentiAltrui,
-                                Motivo::ScaglioniPersi,   Motivo::ScaglioniAltrui,
+                                Motivo::MovimentiForsePersi,
+                                Motivo::ScaglioniPersi,   Motivo::ScaglioniAltrui,    Motivo::ScaglioniForsePersi,
                                 Motivo::MenoScaglioni,    Motivo::VersionePiuRecente,
                                 Motivo::SenzaData,        Motivo::NumeroOccupato,   Motivo::ForseGiaPresente,
                                 Motivo::GiaPresente,
@@ -156,6 +157,12 @@ QString riepilogo(Motivo m, bool una)
     case Motivo::MovimentiPersi:
         return una ? QStringLiteral("la copia ne ha perso dei movimenti, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso dei movimenti, l'archivio le tiene com'erano");
+    case Motivo::MovimentiForsePersi:
+        return una ? QStringLiteral("la copia può averne perso dei movimenti, l'archivio la tiene com'era")
+                   : QStringLiteral("la copia può averne perso dei movimenti, l'archivio le tiene com'erano");
+    case Motivo::ScaglioniForsePersi:
+        return una ? QStringLiteral("la copia può averne perso degli scaglioni, l'archivio la tiene com'era")
+                   : QStringLiteral("la copia può averne perso degli scaglioni, l'archivio le tiene com'erano");
     case Motivo::MovimentiAltrui:
         return una ? QStringLiteral("nella copia ha più movimenti di quanti ne conta, e alcuni sono di un'altra "
                                     "pratica: l'archivio la tiene com'era")
@@ -167,10 +174,10 @@ QString riepilogo(Motivo m, bool una)
                    : QStringLiteral("nella copia hanno meno movimenti che nell'archivio, e la copia ha perso dei "
                                     "movimenti: l'archivio le tiene com'erano");
     case Motivo::ScaglioniAltrui:
-        return una ? QStringLiteral("nella copia ha scaglioni sugli stessi importi nello stesso periodo, e uno è forse "
-                                    "di un'altra pratica: l'archivio la tiene com'era")
-                   : QStringLiteral("nella copia hanno scaglioni sugli stessi importi nello stesso periodo, e uno è "
-                                    "forse di un'altra pratica: l'archivio le tiene com'erano");
+        return una ? QStringLiteral("nella copia uno dei suoi scaglioni è forse di un'altra pratica, o ha la chiave di "
+                                    "un'altra: l'archivio la tiene com'era")
+                   : QStringLiteral("nella copia uno dei loro scaglioni è forse di un'altra pratica, o ha la chiave di "
+                                    "un'altra: l'archivio le tiene com'erano");
     case Motivo::ScaglioniPersi:
         return una ? QStringLiteral("la copia ne ha perso degli scaglioni, l'archivio la tiene com'era")
                    : QStringLiteral("la copia ne ha perso degli scaglioni, l'archivio le tiene com'erano");
@@ -313,6 +320,14 @@ QString riga(const PraticaNonRipristinata &n)
                    "%1: la copia ne ha perso dei movimenti, l'archivio la tiene com'era (modificata il "
                    "%2, nella copia il %3)")
             .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::MovimentiForsePersi:
+        return QStringLiteral("%1: la copia può averne perso dei movimenti, l'archivio la tiene com'era (modificata "
+                              "il %2, nella copia il %3)")
+            .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
+    case Motivo::ScaglioniForsePersi:
+        return QStringLiteral("%1: la copia può averne perso degli scaglioni (tabella %2), l'archivio la tiene "
+                              "com'era (modificata il %3, nella copia il %4)")
+            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MovimentiAltrui:
         return QStringLiteral("%1: nella copia %2, ma ne conta %3, e alcuni sono di un'altra pratica: l'archivio "
                               "la tiene com'era (modificata il %4, nella copia il %5)")
@@ -324,10 +339,13 @@ QString riga(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniAltrui:
-        return QStringLiteral("%1: nella copia ha scaglioni sugli stessi importi nello stesso periodo, e uno è forse "
-                              "di un'altra pratica (tabella %2): l'archivio la tiene com'era (modificata il %3, nella "
-                              "copia il %4)")
-            .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
+        return QStringLiteral("%1: nella copia %2 (tabella %3): l'archivio la tiene com'era (modificata il %4, nella "
+                              "copia il %5)")
+            .arg(n.copia.numeroVisualizzato(),
+                 n.dettaglio.isEmpty()
+                     ? QStringLiteral("uno dei suoi scaglioni è forse di un'altra pratica, o ha la chiave di un'altra")
+                     : n.dettaglio,
+                 n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
         return QStringLiteral("%1: la copia ne ha perso degli scaglioni (tabella %2), l'archivio la tiene com'era "
                               "(modificata il %3, nella copia il %4)")
@@ -379,6 +397,7 @@ QString voce(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), QString::number(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::ScaglioniPersi:
+    case Motivo::ScaglioniForsePersi:
     case Motivo::ScaglioniAltrui:
         return QStringLiteral("%1: tabella %2, modificata il %3, nella copia il %4")
             .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
@@ -404,6 +423,7 @@ QString voce(const PraticaNonRipristinata &n)
         return QStringLiteral("%1: la chiave è della pratica %2")
             .arg(n.copia.numeroVisualizzato(), n.archivio.numeroVisualizzato());
     case Motivo::MovimentiPersi:
+    case Motivo::MovimentiForsePersi:
     case Motivo::VersionePiuRecente:
         return QStringLiteral("%1: modificata il %2, nella copia il %3")
             .arg(n.copia.numeroVisualizzato(), data(n.modificaArchivio), data(n.modificaCopia));
@@ -577,6 +597,8 @@ bool PersaDallaCopia(Motivo motivo)
     case Motivo::ScaglioniPersi:
     case Motivo::MenoScaglioni:
     case Motivo::ScaglioniAltrui:
+    case Motivo::MovimentiForsePersi:
+    case Motivo::ScaglioniForsePersi:
     case Motivo::ValoreNonAccettato:
     case Motivo::ChiaveDoppia:
     case Motivo::ChiaveNonSua:

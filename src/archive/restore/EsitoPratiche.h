@@ -92,8 +92,13 @@ struct PraticaNonRipristinata {
                             // (`movimentiCopia`, `movimentiArchivio` the count): some are another
                             // case's, and the archive keeps its own
         ScaglioniAltrui,    // later in the copy, where its bands cannot all be its own (two over
-                            // one range and period): one may be another case's (`tabella`), and
-                            // the archive keeps its own
+                            // one range and period, or apart in the order they were written), or
+                            // one of them may lie under another case's key (`tabella`): the
+                            // archive keeps its own
+        MovimentiForsePersi, // later in the copy, which lost movements that may have been its own
+                             // (a stretch lost beside its own, or lost where nothing shows where
+                             // they lay): the archive keeps its own
+        ScaglioniForsePersi, // as MovimentiForsePersi, of its bands (`tabella`)
         RigaDanneggiata,    // its row in the copy could not be read whole (`dettaglio`: its key, or
                             // its number, not its own or unreadable): it never replaces the
                             // archive's case, nor comes in where its number cannot be read
@@ -110,7 +115,10 @@ struct PraticaNonRipristinata {
     PraticaDescritta presa = {};    // ChiaveDoppia
     QString tabella = {};           // ScaglioniPersi, MenoScaglioni: the copy's table of bands
     // RigaDanneggiata: what of its row could not be read ("la sua chiave
-    // non si legge").
+    // non si legge"); ScaglioniAltrui: what is in doubt of its bands, with
+    // the cases they may be of ("ha 2 scaglioni, non registrati tutti
+    // insieme come il programma li registra: uno di essi è forse della
+    // pratica 16/2020").
     QString dettaglio = {};
 };
 

@@ -29,6 +29,7 @@ struct TabellaDellaPratica {
     QString archivio;
     Motivo persi;
     Motivo meno;
+    Motivo forsePersi;
 };
 
 QList<TabellaDellaPratica> tabelleDellaPratica(dao::Database &backup)
@@ -39,8 +40,10 @@ QList<TabellaDellaPratica> tabelleDellaPratica(dao::Database &backup)
                                   !EsisteTabella(backup, QStringLiteral("TassiDebitori"))
                               ? QStringLiteral("Scaglioni")
                               : QStringLiteral("TassiDebitori");
-    return {{QStringLiteral("ScalTot"), QStringLiteral("ScalTot"), Motivo::MovimentiPersi, Motivo::MenoMovimenti},
-            {bande, QStringLiteral("Scaglioni"), Motivo::ScaglioniPersi, Motivo::MenoScaglioni}};
+    return {{QStringLiteral("ScalTot"), QStringLiteral("ScalTot"), Motivo::MovimentiPersi, Motivo::MenoMovimenti,
+             Motivo::MovimentiForsePersi},
+            {bande, QStringLiteral("Scaglioni"), Motivo::ScaglioniPersi, Motivo::MenoScaglioni,
+             Motivo::ScaglioniForsePersi}};
 }
 
 // The rows of each key in `tabella`, counted once (keys case folded).
@@ -111,12 +114,14 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
     struct Controllo {
         TabellaDellaPratica tabella;
         QSet<QString> nominate; // keys the copy names as short of rows there
+        QSet<QString> forse;    // of those, the ones it names only as maybe short
         bool persa = false;     // the copy's table lost rows
         std::optional<QHash<QString, qint64>> nellaCopia, nellArchivio;
     };
     // The cases that only may have lost rows of a table (beside a stretch
-    // lost, or rows under a key of no case): weighed as every case of a table
-    // that lost rows is, by the rows the copy holds against the archive's.
+    // lost, or rows under a key of no case) are named so, and a case named
+    // never replaces the archive's: the archive keeps its own, never a case
+    // that may be short.
     QHash<QString, QSet<QString>> forse; // table (case folded) -> keys
     for (const PerditaPratica &p : std::as_const(perdite.pratiche))
         if (p.forse && !p.senzaDati)
@@ -126,7 +131,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             forse[p.tabella.toCaseFolded()].remove(p.chiave.toCaseFolded());
     QList<Controllo> controlli;
     for (const TabellaDellaPratica &t : tabelleDellaPratica(backup))
-        controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)) - forse.value(t.copia.toCaseFolded()),
+        controlli << Controllo{t, piegate(perdite.chiaviConRighePerse(t.copia)), forse.value(t.copia.toCaseFolded()),
                                perdite.righePerse(t.copia) || !forse.value(t.copia.toCaseFolded()).isEmpty(), {}, {}};
 
     // Cases that hold more movements than they count: some are another
@@ -168,8 +173,14 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
         const QString k = chiave.toCaseFolded();
         const QString kArchivio = dati->NoMatch() ? k : tenuta.archivio.chiave.toCaseFolded();
         bool tenere = false;
+        // A case whose bands may be another's, or under another's key, is
+        // told so with the cases they may be of, rather than as one that
+        // may be short: it is both.
+        const auto a = altrui.constFind(k);
         for (Controllo &c : controlli) {
-            if (c.nominate.contains(k)) {
+            if (c.nominate.contains(k) && c.forse.contains(k) && a != altrui.constEnd())
+                continue;
+            if (c.nominate.contains(k) && !c.forse.contains(k)) {
                 tenere = true;
                 tenuta.motivo = c.tabella.persi;
             } else if (c.persa) {
@@ -183,6 +194,11 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
                     tenuta.motivo = c.tabella.meno;
                     tenuta.movimentiCopia = copia;
                     tenuta.movimentiArchivio = nellArchivio;
+                } else if (c.nominate.contains(k)) {
+                    // As many as the archive's, or more: a row may still
+                    // have been lost with the stretch beside them.
+                    tenere = true;
+                    tenuta.motivo = c.tabella.forsePersi;
                 }
             }
             if (tenere) {
@@ -190,7 +206,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
                 break;
             }
         }
-        if (const auto a = altrui.constFind(k); !tenere && a != altrui.constEnd()) {
+        if (!tenere && a != altrui.constEnd()) {
             tenere = true;
             if (a->movimenti()) {
                 tenuta.motivo = Motivo::MovimentiAltrui;
@@ -198,6 +214,7 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
                 tenuta.movimentiArchivio = a->letti - a->inPiu; // its count
             } else {
                 tenuta.motivo = Motivo::ScaglioniAltrui;
+                tenuta.dettaglio = a->dubbioScaglioni();
             }
             tenuta.tabella = a->tabella;
         }

@@ -1,6 +1,6 @@
 #include "startup/registro/PerditePratiche.h"
 #include "startup/registro/RigheSenzaPratica.h"
-#include "startup/registro/ScaglioniSovrapposti.h"
+#include "startup/registro/ScaglioniAltrui.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
@@ -145,7 +145,7 @@ QString PerditaPratica::fatto() const
         // Named for its bands in doubt alone: what it holds, then the doubt.
         if (!nelleRighePerse && altrove == 0)
             return QStringLiteral("%1 (tabella %2)")
-                .arg(sottoAltre.isEmpty() ? dubbio : recuperati + QStringLiteral("; ") + dubbio, tabella);
+                .arg(sovrapposti > 0 || fuoriPosto > 0 ? dubbio : recuperati + QStringLiteral("; ") + dubbio, tabella);
         return QStringLiteral("%1%2; %3 (tabella %4)").arg(persi, eAltrui, dubbio, tabella);
     }
     return movimentiPersi() + eAltrui;
@@ -161,18 +161,23 @@ QString PerditaPratica::dubbioScaglioni() const
                              : QStringLiteral("di una delle pratiche %1").arg(n.join(QStringLiteral(", ")));
     };
     const QString scaglioni = letti == 1 ? QStringLiteral("ha 1 scaglione") : QStringLiteral("ha %1 scaglioni").arg(letti);
+    const QString diAltra = forseDi.isEmpty() ? QStringLiteral("di un'altra pratica") : numeri(forseDi);
+    QStringList parti;
     if (sovrapposti > 0)
-        return QStringLiteral("%1, %2 dei quali sugli stessi importi nello stesso periodo: uno di essi è forse %3")
-            .arg(scaglioni)
-            .arg(sovrapposti)
-            .arg(forseDi.isEmpty() ? QStringLiteral("di un'altra pratica") : numeri(forseDi));
-    if (scalaRotta)
-        return QStringLiteral("%1, che lasciano scoperta una fascia di importi: uno può essere stato perso o avere la "
-                              "chiave di un'altra pratica")
-            .arg(scaglioni);
+        parti << QStringLiteral("%1, %2 dei quali sugli stessi importi nello stesso periodo: uno di essi è forse %3")
+                     .arg(scaglioni)
+                     .arg(sovrapposti)
+                     .arg(diAltra);
+    else if (fuoriPosto > 0)
+        parti << QStringLiteral("%1, non registrati tutti insieme come il programma li registra: %2 forse %3")
+                     .arg(scaglioni,
+                          fuoriPosto == 1 ? QStringLiteral("uno di essi è") : QStringLiteral("uno o più di essi sono"),
+                          diAltra);
+    else if (!forseDi.isEmpty())
+        parti << QStringLiteral("uno dei suoi scaglioni è forse %1").arg(diAltra);
     if (!sottoAltre.isEmpty())
-        return QStringLiteral("uno dei suoi scaglioni può essere tra quelli %1").arg(numeri(sottoAltre));
-    return QString();
+        parti << QStringLiteral("uno dei suoi scaglioni può essere tra quelli %1").arg(numeri(sottoAltre));
+    return parti.join(QStringLiteral("; "));
 }
 
 QString PerditaPratica::movimentiPersi() const
@@ -637,7 +642,10 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     chiDiRigheSenzaPratica(db, casi, contate, proprietarie, esito);
     // The bands that cannot all be their case's: a key a disk turned into
     // another case's that the copy holds.
-    scaglioniSovrapposti(db, casi, esito);
+    bool bandeDanneggiate = esito.senzaPratica.value(QStringLiteral("Scaglioni")) > 0;
+    for (const dao::LostRows &l : perse)
+        bandeDanneggiate = bandeDanneggiate || (eTabella(l.table, "Scaglioni") && trattoPerso(l));
+    scaglioniAltrui(db, casi, numeriLetti, bandeDanneggiate, esito);
     esito.tabelle = QStringList(altre.cbegin(), altre.cend());
     esito.tabelle.sort();
     return esito;

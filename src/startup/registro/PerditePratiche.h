@@ -95,18 +95,25 @@ struct PerditaPratica {
     // The case lost rows of `tabella` where the copy lost them (false: it
     // is named only for rows under a key no case carries).
     bool nelleRighePerse = true;
-    // Of the bands (ScaglioniSovrapposti.h): `sovrapposti` of them lie over
-    // one range and period, or (`scalaRotta`) they leave out a range
-    // between the lowest and the highest: one may be another case's, of
-    // those `forseDi` (keys), and the case may be short of one. A case that
-    // may have lost a band under the keys `sottoAltre` of such cases.
+    // Of the bands (ScaglioniAltrui.h): `sovrapposti` of them lie over one
+    // range and period, or `fuoriPosto` of them lie apart from the rest of
+    // their side in the order the program wrote them, another case's
+    // between: one may be another case's, of those `forseDi` (keys; of a
+    // case named for neither, written next to its bands in a copy whose
+    // bands show damage). A case that may have lost a band under the keys
+    // `sottoAltre` of such cases.
     qint64 sovrapposti = 0;
-    bool scalaRotta = false;
+    qint64 fuoriPosto = 0;
     QStringList forseDi{};
     QStringList sottoAltre{};
-    // Whether one of its rows may be another case's (sovrapposti, or inPiu
-    // of the movements): the archive's case is never replaced by it.
-    bool conRigheAltrui() const { return inPiu > 0 || sovrapposti > 0; }
+    // Whether one of its rows may be another case's (sovrapposti,
+    // fuoriPosto, or inPiu of the movements), or one of its bands may lie
+    // under another case's key (sottoAltre): the archive's case is never
+    // replaced by it.
+    bool conRigheAltrui() const
+    {
+        return inPiu > 0 || sovrapposti > 0 || fuoriPosto > 0 || !forseDi.isEmpty() || !sottoAltre.isEmpty();
+    }
     bool movimenti() const;
     // "pratica 127/2024: recuperati 831 movimenti su 850", "pratica 12/2020:
     // nessuno dei suoi 30 movimenti si è potuto leggere", "pratica 12/2020:
@@ -128,14 +135,15 @@ struct PerditaPratica {
     // what else is said of the case.
     QString fatto() const;
 
-  private:
-    // What the case lost of its movements, in the same words.
-    QString movimentiPersi() const;
-    // What is in doubt of its bands (sovrapposti, scalaRotta, sottoAltre):
+    // What is in doubt of its bands (sovrapposti, fuoriPosto, sottoAltre):
     // "ha 3 scaglioni, 2 dei quali sugli stessi importi nello stesso
     // periodo: uno di essi è forse della pratica 18/2020"; empty where
     // nothing is.
     QString dubbioScaglioni() const;
+
+  private:
+    // What the case lost of its movements, in the same words.
+    QString movimentiPersi() const;
 };
 
 struct PerditePratiche {

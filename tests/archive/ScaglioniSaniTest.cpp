@@ -1,0 +1,244 @@
+// Bands a user types that make ladders of every sound shape: a gap between
+// two rungs (a bank's sheet reads "da 0 a 1.000, da 1.001 a 2.000"), a first
+// rung above 0, a period in lire and one in euro, the same range in two
+// periods, a case's sides saved at different times with other cases saved
+// between, and cases the archive took from a restore over older ones. The
+// archive is copied as the user copies it (the program's own backup, and the
+// Windows program's copies, Jet 3 and Jet 4) and each copy is restored into
+// an empty archive and over one holding the same cases last changed earlier:
+// "con successo", no case named, every case as it was typed, and over the
+// archive every case of the copy in place of the older one.
+
+#include "GiudiceRipristino.h"
+
+#include "casefile/entry/EditorScaglioni.h"
+#include "common/dbhelpers/DbHelpers.h"
+
+#include <iostream>
+
+using dao::Variant;
+using fixture::TabellaEsportata;
+using jetwriter::Versione;
+
+namespace
+{
+
+class ServiziMuti : public entry::ServiziScaglioni
+{
+  public:
+    QStringList detti;
+    void MsgAttenzione(const QString &t) override { detti << t; }
+    bool Domanda(const QString &) override { return true; }
+    void CorrezioneDataFinale(const QString &) override {}
+};
+
+// One bracket as typed: its lowest and highest amount and its rate.
+struct Gradino {
+    double minimo, massimo, tasso;
+};
+// One period as typed: its end, its currency, its brackets.
+struct Periodo {
+    const char *al;
+    bool euro;
+    QList<Gradino> gradini;
+};
+
+// A case as the tests write it: number, dates, last change.
+struct Caso {
+    int numero;
+    QDate inizio, fine;
+};
+
+const Caso kCasi[] = {
+    {1, QDate(2019, 1, 1), QDate(2020, 12, 31)}, {2, QDate(2019, 1, 1), QDate(2020, 12, 31)},
+    {3, QDate(2019, 1, 1), QDate(2020, 12, 31)}, {4, QDate(1999, 1, 1), QDate(2020, 12, 31)},
+    {5, QDate(2019, 1, 1), QDate(2020, 12, 31)}, {6, QDate(2019, 1, 1), QDate(2020, 12, 31)},
+    {7, QDate(2019, 1, 1), QDate(2020, 12, 31)},
+};
+
+class ScaglioniSani : public fixture::CopieDanneggiate
+{
+  protected:
+    // The case `c` as the guided entry leaves it (no band yet), last changed
+    // at `modifica`.
+    static void inserisci(dao::Database &db, const Caso &c, const QDateTime &modifica)
+    {
+        fixture::Pratica p;
+        p.numero = c.numero;
+        p.chiave = ChiavePratica(c.numero, 2020, 1);
+        p.ultimaModifica = modifica;
+        p.movimenti = 3;
+        p.scaglioni = 0;
+        fixture::InserisciPratica(db, p);
+        db.Execute(QStringLiteral("UPDATE Dati SET DataInizio = ?, DataFine = ?, TassoFisso = 2 WHERE Chiave = ?"),
+                   {Variant(c.inizio), Variant(c.fine), Variant(p.chiave)});
+    }
+
+    // The side of case `numero` typed anew in the band editor, period by
+    // period, and stored as its Fine stores it; the case is then last
+    // changed at `modifica`.
+    static void digita(int numero, bool debitore, const QList<Periodo> &periodi, const QDateTime &modifica)
+    {
+        const Caso &c = kCasi[numero - 1];
+        ServiziMuti servizi;
+        entry::EditorScaglioni e(servizi, ChiavePratica(numero, 2020, 1), debitore);
+        e.dataInizioPratica = c.inizio.toString(QStringLiteral("dd-MM-yyyy"));
+        e.dataFinePratica = c.fine.toString(QStringLiteral("dd-MM-yyyy"));
+        e.Carica();
+        e.CancellaTutto();
+        for (const Periodo &p : periodi) {
+            e.ClicValuta(p.euro);
+            e.txtAl = QLatin1String(p.al);
+            for (qsizetype k = 0; k < p.gradini.size(); ++k) {
+                e.fasce[size_t(k)].minimo = p.gradini[k].minimo;
+                e.fasce[size_t(k)].massimo = p.gradini[k].massimo;
+                e.fasce[size_t(k)].tasso = p.gradini[k].tasso;
+            }
+            ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Chiave = ?"),
+                            {Variant(modifica), Variant(ChiavePratica(numero, 2020, 1))});
+    }
+
+    static QDateTime il(int giorno, int mese, int anno)
+    {
+        return QDateTime(QDate(anno, mese, giorno), QTime(10, 0));
+    }
+
+    // The archive the user makes: the cases typed, saved at different
+    // times, then two of them changed and brought in by a restore over the
+    // older ones (the restore appends their bands after every other).
+    void archivioDellUtente()
+    {
+        for (const Caso &c : kCasi)
+            inserisci(*dbArchivio, c, il(1, 3, 2023));
+        // 5/2020 and 7/2020 compute the debtor side by bands, 7/2020 the
+        // creditor side at a fixed rate.
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso_Deb = 2 WHERE Numero IN (5, 7)"));
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = 1 WHERE Numero = 7"));
+        // 2/2020: a rung from 1.001 after one to 1.000, as a bank's sheet.
+        digita(2, false, {{"31-12-2020", true, {{0, 1000, 5}, {1001, 2000, 6}}}}, il(2, 3, 2023));
+        // 3/2020: a first rung above 0.
+        digita(3, false, {{"31-12-2020", true, {{500, 1000, 4}, {1000, 3000, 5}}}}, il(3, 3, 2023));
+        // 5/2020: the creditor side, then 6/2020, then 5/2020's debtor side,
+        // then 5/2020's creditor side again with a period more.
+        digita(5, false, {{"31-12-2019", true, {{0, 1000, 5}}}}, il(4, 3, 2023));
+        digita(6, false, {{"30-06-2020", true, {{0, 2000, 4.5}, {2000, 9000, 5.5}}}}, il(5, 3, 2023));
+        digita(5, true, {{"31-12-2020", true, {{0, 5000, 9}}}}, il(6, 3, 2023));
+        digita(5, false, {{"31-12-2019", true, {{0, 1000, 5}}}, {"31-12-2020", true, {{0, 1000, 5.25}, {1000, 4000, 6}}}},
+               il(7, 3, 2023));
+        // 4/2020: a period in lire, then one in euro.
+        digita(4, false,
+               {{"31-12-2000", false, {{1, 1000000, 6}, {1000000, 5000000, 7}}},
+                {"31-12-2020", true, {{0.01, 500, 3}, {500, 2500, 4}}}},
+               il(8, 3, 2023));
+        // 7/2020: the debtor side alone, the same range in two periods.
+        digita(7, true, {{"31-12-2019", true, {{0, 1000, 8}}}, {"31-12-2020", true, {{0, 1000, 8.5}}}}, il(9, 3, 2023));
+        // 1/2020 and 6/2020 changed later and taken from their backup by a
+        // restore over the archive.
+        for (const char *cartella : {"prima", "dopo", "nostra"})
+            QDir(dir.path()).mkpath(QLatin1String(cartella));
+        const QString prima = fixture::SalvaArchivio(dir.file(QStringLiteral("prima")));
+        digita(1, false, {{"31-12-2020", true, {{0, 10000, 7}}}}, il(1, 4, 2023));
+        digita(6, false, {{"30-06-2020", true, {{0, 2500, 4.75}, {2500, 9000, 5.75}}}}, il(2, 4, 2023));
+        const QString dopo = fixture::SalvaArchivio(dir.file(QStringLiteral("dopo")));
+        svuotaArchivio();
+        QStringList errori;
+        const QString m1 = fixture::RipristinaComeLaFinestra(prima + QStringLiteral("/VestroRiv.mdb"), errori);
+        ASSERT_TRUE(m1.contains(QStringLiteral("con successo"))) << m1.toStdString();
+        const QString m2 = fixture::RipristinaComeLaFinestra(dopo + QStringLiteral("/VestroRiv.mdb"), errori);
+        ASSERT_TRUE(m2.contains(QStringLiteral("con successo"))) << m2.toStdString();
+        ASSERT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The archive's tables as a direct read gives them.
+    static QHash<QString, TabellaEsportata> lettura(dao::Database &db)
+    {
+        QHash<QString, TabellaEsportata> t;
+        for (const char *nome : {"Dati", "ScalTot", "Scaglioni"}) {
+            TabellaEsportata e;
+            const dao::TableDef def = db.tableDef(QLatin1String(nome));
+            for (const dao::FieldDef &f : def.fields)
+                e.colonne << f.name;
+            for (const fixture::RigaTesto &r : fixture::RigheArchivio(db, QLatin1String(nome))) {
+                QStringList riga;
+                for (const QString &c : std::as_const(e.colonne))
+                    riga << r.value(c);
+                e.righe << riga;
+            }
+            t.insert(QLatin1String(nome), e);
+        }
+        return t;
+    }
+
+    // The archive emptied, or holding the same cases last changed in 2018
+    // with a band of another rate each; its rows before the restore.
+    QHash<QString, QList<fixture::RigaTesto>> archivioPrima(bool sopra)
+    {
+        svuotaArchivio();
+        if (!sopra)
+            return {};
+        for (const Caso &c : kCasi) {
+            inserisci(*dbArchivio, c, il(1, 1, 2018));
+            dbArchivio->Execute(
+                QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                               "ImportoMassimo, Tasso, ImportoMinimoE, ImportoMassimoE, Valuta, TassoDebitore) "
+                               "VALUES (?, ?, #01/01/2019#, #12/31/2020#, 0, 900, 3, 0, 900, 'E', False)"),
+                {Variant(qint64(100 + c.numero)), Variant(ChiavePratica(c.numero, 2020, 1))});
+        }
+        return fixture::RigheDellArchivio(
+            *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
+    }
+};
+
+enum class Copia { Nostra, Jet3, Jet4 };
+
+const char *nome(Copia c)
+{
+    return c == Copia::Nostra ? "la copia del programma" : c == Copia::Jet3 ? "Jet 3" : "Jet 4";
+}
+
+} // namespace
+
+TEST_F(ScaglioniSani, OgniScalaCheLUtenteScriveSiRipristinaConSuccesso)
+{
+    archivioDellUtente();
+    // The ladders as typed, in the archive the copies are made of.
+    const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
+    ASSERT_EQ(sana.value(QStringLiteral("Scaglioni")).righe.size(), 17);
+    QHash<Copia, QString> copie;
+    {
+        auto db = dao::Database::open(percorsoArchivio(), ChiaveDatabase());
+        for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
+            const QString file = dir.file(QStringLiteral("jet%1/VestroRiv.mdb").arg(int(c)));
+            ASSERT_TRUE(fixture::ScriviBackupJet(*db, file,
+                                                 QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')),
+                                                 0, c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
+            copie.insert(c, file);
+        }
+        db->close();
+    }
+    copie.insert(Copia::Nostra, fixture::SalvaArchivio(dir.file(QStringLiteral("nostra"))) + QStringLiteral("/VestroRiv.mdb"));
+    for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
+        for (const bool sopra : {false, true}) {
+            SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
+            const auto prima = archivioPrima(sopra);
+            QStringList errori;
+            const QString messaggio = fixture::RipristinaComeLaFinestra(copie.value(c), errori);
+            if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
+                std::cout << messaggio.toStdString() << "\n";
+            EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
+                << messaggio.toStdString();
+            for (const QString &riga : fixture::LineeMessaggio(messaggio))
+                EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
+            // Every case as typed: over the archive, in place of the older.
+            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, {}, messaggio);
+            EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n" << messaggio.toStdString();
+            EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni")), 17);
+            if (sopra)
+                EXPECT_EQ(prima.value(QStringLiteral("Scaglioni")).size(), 7);
+        }
+}

@@ -721,3 +721,63 @@ TEST_F(ArchivioGuastoTest, ConnessiSoloIProgrammiCheGiranoDavvero)
     EXPECT_FALSE(QFile::exists(mia));
     EXPECT_EQ(ContaFileUtenti(), 1);
 }
+
+// Ladders of bands as users type them, in an archive whose movements a disk
+// damaged: a rung from 1.001 after one to 1.000, a first rung above 0, a
+// period in lire then one in euro, a case's two sides saved with another
+// case saved between. The recovery names the cases that lost movements and
+// none for its bands: a ladder's shape is no witness of damage, and every
+// band comes back.
+TEST_F(ArchivioGuastoTest, LeScaleDiScaglioniSaneNonSiNominano)
+{
+    archivio();
+    {
+        auto db = dao::Database::open(PercorsoArchivio(), ChiaveDatabase());
+        dao::TransactionGuard tx;
+        const auto chiave = [](int p) { return QStringLiteral("%1").arg(p, 15, 10, QLatin1Char('0')); };
+        struct Banda {
+            int id, pratica;
+            const char *dal, *al;
+            double minimo, massimo, tasso;
+            const char *valuta;
+            bool debitore;
+        };
+        // In the order a save writes them: a side's bands one after the
+        // other with the next ids.
+        const Banda bande[] = {
+            {1, 2, "2019-01-01", "2020-12-31", 0, 1000, 5, "E", false},
+            {2, 2, "2019-01-01", "2020-12-31", 1001, 2000, 6, "E", false},
+            {3, 3, "2019-01-01", "2020-12-31", 500, 1000, 4, "E", false},
+            {4, 3, "2019-01-01", "2020-12-31", 1000, 3000, 5, "E", false},
+            {5, 5, "2019-01-01", "2019-12-31", 0, 1000, 5, "E", false},
+            {6, 6, "2019-01-01", "2020-06-30", 0, 2000, 4.5, "E", false},
+            {7, 5, "2019-01-01", "2020-12-31", 0, 5000, 9, "E", true},
+            {8, 4, "1999-01-01", "2000-12-31", 1, 1000000, 6, "L", false},
+            {9, 4, "1999-01-01", "2000-12-31", 1000000, 5000000, 7, "L", false},
+            {10, 4, "2001-01-01", "2020-12-31", 0.01, 500, 3, "E", false},
+            {11, 4, "2001-01-01", "2020-12-31", 500, 2500, 4, "E", false},
+        };
+        for (const Banda &b : bande) {
+            const double cambio = QLatin1String(b.valuta) == QLatin1String("L") ? 1936.27 : 1.0;
+            db->Execute("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, ImportoMassimo, "
+                        "ImportoMinimoE, ImportoMassimoE, Tasso, Valuta, TassoDebitore) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {Variant(qint64(b.id)), Variant(chiave(b.pratica)),
+                         Variant(QDate::fromString(QLatin1String(b.dal), Qt::ISODate)),
+                         Variant(QDate::fromString(QLatin1String(b.al), Qt::ISODate)), Variant(b.minimo),
+                         Variant(b.massimo), Variant(b.minimo / cambio), Variant(b.massimo / cambio), Variant(b.tasso),
+                         Variant(QLatin1String(b.valuta)), Variant(b.debitore)});
+        }
+        tx.commit();
+        db->close();
+    }
+    // The last pages hold the movements written last.
+    rovina(int(pagine() - 3));
+    Risposte r;
+    r.scelta = RimedioArchivio::Recupera;
+    CaricaDatiAvvio(1280, 1024, r.io());
+    ASSERT_TRUE(dbArchivio);
+    EXPECT_EQ(ContaRecord(dbArchivio, "Scaglioni"), 11);
+    ASSERT_EQ(r.informazioni.size(), 1);
+    EXPECT_TRUE(r.informazioni[0].contains(QStringLiteral(": recuperati "))) << r.informazioni[0].toStdString();
+    EXPECT_FALSE(r.informazioni[0].contains(QStringLiteral("scaglion"))) << r.informazioni[0].toStdString();
+}

@@ -50,6 +50,9 @@ struct Strada {
     std::function<QString()> inModifica;         // what the open box holds while typed
     std::function<bool(const QString &)> intero; // the text shown whole
     std::function<void(const QString &)> metti;  // the figure the program writes in it
+    // A figure of its text as the user sees it there (a cell of amounts
+    // shows its symbol before it); unset: as the text is.
+    std::function<QString(const QString &)> vista = {};
 };
 
 class CaselleDigitate : public GrigliaInserimenti
@@ -96,7 +99,11 @@ class CaselleDigitate : public GrigliaInserimenti
                     return g().fontMetrics().horizontalAdvance(mostrato) + 2 * margine <=
                            g().columnWidth(colonna - 1);
                 },
-                [this, colonna](const QString &t) { g().setText(2, colonna, t); }};
+                [this, colonna](const QString &t) { g().setText(2, colonna, t); },
+                [this, colonna](const QString &t) {
+                    return colonna == col::Importo ? g().amountFormat(2, colonna).symbol + QLatin1Char(' ') + t
+                                                   : t;
+                }};
     }
     // A window shown as the program shows it, at the size it takes on this screen.
     static void mostraFinestra(QWidget &w)

@@ -302,7 +302,8 @@ class SeparatoriDigitati : public CaselleDigitate
                     p << QStringLiteral("Il numero \"%1\" è incompleto: il punto e lo spazio separano le "
                                         "migliaia solo fra gruppi di tre cifre, come in 1.234.567,89. "
                                         "La casella torna a %2.")
-                             .arg(c.mid(2), QString::fromUtf8(k.sette));
+                             .arg(c.mid(2), s.vista ? s.vista(QString::fromUtf8(k.sette))
+                                                    : QString::fromUtf8(k.sette));
             }
             return p;
         };

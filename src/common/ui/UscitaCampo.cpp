@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -265,6 +267,31 @@ QWidget *premutoIn(QWindow *finestra, const QPointF &dove)
     return nullptr;
 }
 
+// A press at `dove` (in the coordinates of its window) on the close box of a
+// sub-window's title bar, or on the icon that opens its window menu (whose
+// "Chiudi" closes it), where the sub-window's own hit test finds them: the
+// press gives the sub-window the focus first, taking it from the box as no
+// close box of the desktop does. Read before the press, as a command's
+// button is.
+bool chiusuraPremuta(QWidget *premuto, const QPointF &dove)
+{
+    auto *s = qobject_cast<QMdiSubWindow *>(premuto);
+    if (!s || !s->mdiArea() || !s->isAncestorOf(QApplication::focusWidget()))
+        return false; // another sub-window's: a move to another window
+    QStyleOptionTitleBar o;
+    o.initFrom(s);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = s->windowFlags();
+    o.titleBarState = s->windowState();
+    // The title bar as the style draws it, within the border it may have.
+    const int bordo = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
+    o.rect = QRect(bordo, bordo, s->width() - 2 * bordo,
+                   s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
+    const QPoint p = s->mapFrom(s->window(), dove.toPoint());
+    const QStyle::SubControl c = s->style()->hitTestComplexControl(QStyle::CC_TitleBar, &o, p, s);
+    return c == QStyle::SC_TitleBarCloseButton || c == QStyle::SC_TitleBarSysMenu;
+}
+
 // The commands that leave the focus in the box, each read before it acts.
 class LetturaPrimaDeiComandi : public QObject
 {
@@ -310,7 +337,8 @@ class LetturaPrimaDeiComandi : public QObject
             if (auto *finestra = qobject_cast<QWindow *>(o)) {
                 QWidget *premuto = premutoIn(finestra, m->position());
                 QWidget *fuoco = QApplication::focusWidget();
-                if (!premuto || !comandoPremuto(premuto) || !fuoco || fuoco->window() != premuto->window())
+                if (!premuto || !(comandoPremuto(premuto) || chiusuraPremuta(premuto, m->position())) ||
+                    !fuoco || fuoco->window() != premuto->window())
                     return false;
                 return rifiuta(e, leggi(premuto, false));
             }
@@ -337,9 +365,13 @@ class LetturaPrimaDeiComandi : public QObject
             return rifiuta(e, leggi(static_cast<QWidget *>(o), false));
         }
         case QEvent::Close: {
-            // The window's close box (a close of the program's own, such as
-            // a dialog ending, follows a command already read).
-            if (!e->spontaneous())
+            // The window's close box: the desktop's, for a window of its
+            // own; a sub-window of the main window is closed by the program
+            // itself (its close box, its menu's "Chiudi", Ctrl+F4), which the
+            // desktop never sees. Another close of the program's own follows
+            // a command already read (a dialog ending), and the sub-window
+            // such an ending closes no longer holds the focus.
+            if (!e->spontaneous() && !qobject_cast<QMdiSubWindow *>(o))
                 return false;
             auto *w = qobject_cast<QWidget *>(o);
             QWidget *fuoco = QApplication::focusWidget();

@@ -60,9 +60,13 @@ void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> vali
 // or on a control marked by ClicComando (before the press moves the focus;
 // where the press moved it already, the box's leaving read it and a command
 // under the press is dropped when its figure was unfinished), the close box
-// of the window that holds the box. A window calls it itself where its own
-// code starts a command without such an event (Esc, a command called by its
-// index).
+// of the window that holds the box: the desktop's, or, for a window inside
+// the main window, its own (the close box of its title bar, "Chiudi" of its
+// window menu, Ctrl+F4), which keeps it open when the box refuses. An
+// unfinished figure put back where the cursor stays in the box is selected,
+// to be typed over (NumberValidator.h). A window calls it itself where its
+// own code starts a command without such an event (Esc, a command called by
+// its index).
 bool LeggiCasellaInCorso(QWidget *comando = nullptr);
 
 // A click on `controllo` starts a command though it is no button (a caption

@@ -142,8 +142,9 @@ namespace
 class AvvisoRifiuti : public QObject
 {
   public:
-    AvvisoRifiuti(QLineEdit *box, std::function<void(const QString &)> avvisa)
-        : QObject(box), m_box(box), m_avvisa(std::move(avvisa)), m_prima(box->text())
+    AvvisoRifiuti(QLineEdit *box, std::function<void(const QString &)> avvisa, NumberValidator::Place dove)
+        : QObject(box), m_box(box), m_avvisa(std::move(avvisa)), m_dove(std::move(dove)),
+          m_grigliaVista(m_dove.holder), m_prima(box->text())
     {
         box->installEventFilter(this);
         connect(box, &QLineEdit::inputRejected, this, [this] { rifiutato(); });
@@ -156,6 +157,7 @@ class AvvisoRifiuti : public QObject
             m_digitato = false;
         });
         connect(box, &QLineEdit::editingFinished, this, [this] { m_prima = m_box->text(); });
+        m_dentro = box->hasFocus();
         if (auto *v = const_cast<NumberValidator *>(dynamic_cast<const NumberValidator *>(box->validator())))
             v->whenLeftUnfinished([this](const QString &digitato) { return lasciato(digitato); });
     }
@@ -168,8 +170,12 @@ class AvvisoRifiuti : public QObject
         if (e->type() == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
             m_finestraLasciata = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+            // A popup (the box's own menu, whose paste is the user's) leaves
+            // the cursor in the box.
+            m_dentro = r == Qt::PopupFocusReason && m_dentro;
         } else if (e->type() == QEvent::FocusIn) {
             m_finestraLasciata = false;
+            m_dentro = true;
         }
         if (e->type() == QEvent::Drop) {
             // The box takes the drop once this returns.
@@ -180,20 +186,55 @@ class AvvisoRifiuti : public QObject
     }
 
   private:
+    // The user still sees the box, or the grid a cell's editor stands in.
+    bool visto() const
+    {
+        if (m_dove.holder)
+            return m_grigliaVista && m_grigliaVista->isVisible();
+        return m_box->isVisible();
+    }
+
     QString lasciato(const QString &digitato)
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
         if (!v || m_finestraLasciata)
             return digitato;
-        const QString messaggio = typednumber::unfinishedMessage(digitato, m_prima, v->limits());
-        QTimer::singleShot(0, this, [this, messaggio] { m_avvisa(messaggio); });
+        // Left as its window closes (Esc closes unchecked), it goes back
+        // unsaid: whether the user still sees it is told once the closing is
+        // over (a sub-window maximized hides its controls for a moment).
+        const NumberLimits limiti = v->limits();
+        QTimer::singleShot(0, this, [this, digitato, limiti] { dici(digitato, limiti, true); });
         return m_prima;
+    }
+
+    // Said once the leaving is over, as the user then sees the box: its
+    // figure in place, a cell's in the cell once its editor is put away (an
+    // Enter commits the cell a turn after the figure is put back), the
+    // window still open.
+    void dici(const QString &digitato, const NumberLimits &limiti, bool attendi)
+    {
+        if (!visto())
+            return;
+        if (m_dove.holder && m_box->isVisible() && attendi) {
+            QTimer::singleShot(0, this, [this, digitato, limiti] { dici(digitato, limiti, false); });
+            return;
+        }
+        // Where the cursor stayed in the box, the figure put back is to be
+        // typed over, as a check's refusal leaves a box: the message keeps
+        // the selection through its pause (FocusThroughMessage.h).
+        if (m_box->isVisible() && m_box->window()->focusWidget() == m_box)
+            m_box->selectAll();
+        const QString mostrato = m_dove.shownText ? m_dove.shownText() : m_box->text();
+        m_avvisa(typednumber::unfinishedMessage(digitato, mostrato, limiti));
     }
 
     void rifiutato()
     {
         const auto *v = dynamic_cast<const NumberValidator *>(m_box->validator());
-        if (!v || m_avvisato || !(m_box->hasFocus() || m_rilascio))
+        // The user's own typing, pasting or dropping: a box the focus is
+        // only on its way into (the program writing the twin of the box
+        // being left, as the focus passes on to it) holds the program's text.
+        if (!v || m_avvisato || !((m_dentro && m_box->hasFocus()) || m_rilascio))
             return;
         // The box still holds the refused text when it says it refused it.
         QString testo = m_box->text();
@@ -205,12 +246,15 @@ class AvvisoRifiuti : public QObject
         const QString messaggio = v->refusalMessage();
         QTimer::singleShot(0, this, [this, messaggio] {
             m_avvisato = false;
-            m_avvisa(messaggio);
+            if (visto())
+                m_avvisa(messaggio);
         });
     }
 
     QLineEdit *m_box;
     std::function<void(const QString &)> m_avvisa;
+    NumberValidator::Place m_dove;
+    QPointer<QWidget> m_grigliaVista; // the grid of a cell's editor
     bool m_avvisato = false;
     bool m_rilascio = false; // a drop is under way
     // The text the box held before the user's typing, and whether the text
@@ -218,6 +262,7 @@ class AvvisoRifiuti : public QObject
     QString m_prima;
     bool m_digitato = false;
     bool m_finestraLasciata = false; // the last focus lost went with the window
+    bool m_dentro = false;           // entered (its FocusIn delivered) and not left since
 };
 
 // The keypad's point, which an Italian keyboard gives as the decimal comma,
@@ -253,7 +298,13 @@ class PuntoDelTastierino : public QObject
 
 void NumberValidator::warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa)
 {
-    new AvvisoRifiuti(box, avvisa);
+    warnOfRefusals(box, avvisa, Place());
+}
+
+void NumberValidator::warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa,
+                                     Place place)
+{
+    new AvvisoRifiuti(box, avvisa, std::move(place));
 }
 
 void NumberValidator::keypadPointTypesComma(QLineEdit *box)

@@ -75,8 +75,23 @@ class NumberValidator : public QValidator
     // that separates no thousands ("5.5.").
     // The box left with a figure unfinished goes back to the one it held
     // before (as the program last wrote it, or as the user last left it),
-    // and `avvisa` says so.
+    // and `avvisa` says so, naming that figure as the user sees it when the
+    // message is said; the cursor still in the box, the figure is selected,
+    // so that the next key types over it. A box the user no longer sees (its
+    // window closed, by Esc or otherwise, before or after the leaving) goes
+    // back unsaid: no message outlives its window.
+    // Where the figure is seen: `shownText` gives it as the user sees it
+    // (the box's text when not given: a grid cell shows its symbol and its
+    // sign around it); `holder`, given for a cell's editor, is the grid the
+    // editor is put away in as its editing ends: the grid must still be shown
+    // for a message to be said, and the message waits for the editing to end.
+    struct Place {
+        std::function<QString()> shownText;
+        QWidget *holder = nullptr;
+    };
     static void warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa);
+    static void warnOfRefusals(QLineEdit *box, const std::function<void(const QString &)> &avvisa,
+                               Place place);
     QString tooLargeMessage() const;
     // The words of the last refusal that has them: too large, too small, a
     // decimal in a box of whole numbers or past the box's decimals, a point

@@ -114,12 +114,25 @@ QWidget *SpreadGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         NumberValidator::keypadPointTypesComma(line);
         SpreadGrid *grid = m_grid;
-        NumberValidator::warnOfRefusals(line, [grid](const QString &messaggio) {
-            // The message said takes the focus from the editor: the edit is
-            // neither committed nor ended by it, and goes on when it closes.
-            FocusThroughMessage pausa;
-            emit grid->numberRefused(messaggio);
-        });
+        const QPersistentModelIndex cella(index);
+        // A figure put back is named as the cell shows it once its editing
+        // is over: the symbol, and the sign the grid's owner gives it (a
+        // payment's "€ -2.000,00", edited as 2.000,00).
+        NumberValidator::Place dove{[grid, line, cella] {
+                                        return !cella.isValid()
+                                                   ? line->text()
+                                                   : grid->displayText(cella.row() + 1, cella.column() + 1);
+                                    },
+                                    grid};
+        NumberValidator::warnOfRefusals(
+            line,
+            [grid](const QString &messaggio) {
+                // The message said takes the focus from the editor: the edit is
+                // neither committed nor ended by it, and goes on when it closes.
+                FocusThroughMessage pausa;
+                emit grid->numberRefused(messaggio);
+            },
+            std::move(dove));
         editor = line;
         break;
     }
@@ -202,11 +215,16 @@ void SpreadGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model
                 const double tenuto = std::round(v * scala) / scala; // halves away from zero
                 if (type == CellType::Amount && tenuto != v && limiti.roundsDecimals) {
                     model->setData(index, text, Qt::EditRole);
-                    // Told once the edit is over, not in the middle of its commit.
+                    // Told once the edit is over, not in the middle of its
+                    // commit; not at all once the grid's window has closed.
                     SpreadGrid *grid = m_grid;
                     const int r = index.row() + 1, c = index.column() + 1;
                     QMetaObject::invokeMethod(
-                        grid, [grid, r, c, v, tenuto] { emit grid->amountRounded(r, c, v, tenuto); },
+                        grid,
+                        [grid, r, c, v, tenuto] {
+                            if (grid->isVisible())
+                                emit grid->amountRounded(r, c, v, tenuto);
+                        },
                         Qt::QueuedConnection);
                     markConfirmed(editor);
                     return;

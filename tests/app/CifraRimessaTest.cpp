@@ -1,0 +1,317 @@
+// What a refusal gives back in the case window. The user types a figure
+// unfinished ("12 3") over the one a box or a cell holds and presses a
+// command or leaves it: the message names the figure the box or cell goes
+// back to as the user sees it there, and where the cursor stays in the box
+// that figure is selected, so that the next key starts the figure again:
+// "9" then Avanti takes 9,00 into the case, never 159.000,00. The messages
+// are real ones, closed by Enter once they are on screen; the keys go to the
+// window as the system sends them.
+
+#include "CaselleDigitate.h"
+
+#include "tables/ui/TassiUsura.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+namespace
+{
+
+// "Il numero "<digitato>" è incompleto …", the box back to `tenuto`.
+QString incompleto(const QString &digitato, const QString &tenuto)
+{
+    return QStringLiteral("Il numero \"%1\" è incompleto: il punto e lo spazio separano le migliaia solo fra "
+                          "gruppi di tre cifre, come in 1.234.567,89. La casella torna a %2.")
+        .arg(digitato, tenuto);
+}
+
+// Closes a message box shown for real once it is the active window: Enter on
+// its button, as the user presses it.
+void chiudiQuandoAttiva(QMessageBox &m, int tentativi = 500)
+{
+    QTimer::singleShot(0, &m, [&m, tentativi] {
+        if (!m.isActiveWindow() && tentativi > 0) {
+            chiudiQuandoAttiva(m, tentativi - 1);
+            return;
+        }
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco && fuoco->window() == &m ? fuoco : static_cast<QWidget *>(&m), Qt::Key_Return);
+    });
+}
+
+// Every click an access key started (a button pressed by its letter is
+// clicked a moment later, as it shows itself pressed).
+void attendiPulsanti()
+{
+    for (int i = 0; i < 50; ++i) {
+        bool premuto = false;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->isDown())
+                premuto = true;
+        if (!premuto)
+            break;
+        QTest::qWait(10);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The key `k` (with `m`) as the system sends it: to the window the user
+// types in, which hands it to the control it last gave the cursor.
+void tastoA(QWidget &f, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(f.windowHandle(), Qt::Key(k), m);
+    QCoreApplication::processEvents();
+    attendiPulsanti();
+}
+void digitaA(QWidget &f, const char *tasti)
+{
+    for (const char *t = tasti; *t; ++t) {
+        QTest::keyClick(f.windowHandle(), *t);
+        QCoreApplication::processEvents();
+    }
+}
+// A click on `w` as the system sends it: to its window first.
+void clicA(QWidget &f, QWidget *w, QPoint dove = QPoint(-1, -1))
+{
+    if (dove == QPoint(-1, -1))
+        dove = w->rect().center();
+    QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, w->mapTo(&f, dove));
+    QCoreApplication::processEvents();
+}
+
+// The window's close box, as the desktop sends it.
+void chiudiDalBordo(QWidget &w)
+{
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(&w, &e);
+}
+
+class CifraRimessa : public CaselleDigitate
+{
+  protected:
+    void SetUp() override
+    {
+        CaselleDigitate::SetUp();
+        // Message boxes run for real; other dialogs as the fixture answers them.
+        usaEsecutore([this](QDialog &d) {
+            auto *m = qobject_cast<QMessageBox *>(&d);
+            if (!m)
+                return dialoghi.esegui(d);
+            messaggi << m->text();
+            QWidget *prima = QApplication::activeWindow();
+            chiudiQuandoAttiva(*m);
+            const int r = m->exec();
+            if (prima && !QApplication::activeWindow())
+                QApplication::setActiveWindow(prima); // as the desktop gives the window back
+            return r;
+        });
+    }
+
+    QStringList messaggi;
+};
+
+// A road from a box of the case window's steps; `lascia`: the road leaves
+// the box (Tab), where the window may keep the cursor or let it go on.
+struct Strada {
+    const char *nome;
+    std::function<void(DatiPratica &, Utente &)> premi;
+    bool lascia = false;
+};
+std::vector<Strada> stradePratica()
+{
+    return {{"Alt+A (Avanti)", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_A, Qt::AltModifier); }},
+            {"a click on Avanti", [](DatiPratica &w, Utente &) { clicA(w, w.cmdMenu_Nuovo[1]); }},
+            {"Enter", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Return); }},
+            {"Alt+R (Registra)", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_R, Qt::AltModifier); }},
+            {"a click on Registra", [](DatiPratica &w, Utente &) { clicA(w, w.cmdMenu_Nuovo[7]); }},
+            {"F9 (the index tables)", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_F9); }},
+            {"Esc", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Escape); }},
+            {"the window's close box", [](DatiPratica &w, Utente &) { chiudiDalBordo(w); }},
+            {"a click on the movements' tab", [](DatiPratica &w, Utente &) { clicA(w, w.cmdTab[1]); }},
+            {"Tab", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Tab); }, true}};
+}
+
+// The road a user took: step 1, the gross amount 15.000,00 (step 0, the
+// capital 10.000,00), "12 3" typed over it, a command; the message closed
+// with OK.
+// The box shows the figure it went back to selected: "9" typed then is 9,
+// and Avanti takes 9,00 into the case; Tab, which leaves the box, the same
+// where the window keeps the cursor in it.
+TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfAStepTheFigurePutBackIsTypedOver)
+{
+    // The capital typed at step 0: at step 1 one the 9,00 typed later may
+    // cover (a gross amount under the capital is refused by the step's rule).
+    struct Passo {
+        int passo;
+        const char *capitale;
+        const char *tenuto;
+        double figura;
+    };
+    for (const Passo &p : {Passo{1, "5", "€ 15.000,00", 15000}, Passo{0, "10000", "€ 10.000,00", 10000}}) {
+        const std::vector<Strada> strade = stradePratica();
+        for (const Strada &strada : strade) {
+            SCOPED_TRACE(testing::Message() << "step " << p.passo << ", " << strada.nome);
+            nuovaPraticaVuota();
+            ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+                u.scrivi(w.txtCapitale, QString::fromUtf8(p.capitale));
+                QLineEdit *box = w.txtCapitale;
+                if (p.passo == 1) {
+                    u.avanti();
+                    u.scrivi(w.txtPrecetto, QStringLiteral("15000"));
+                    box = w.txtPrecetto;
+                }
+                clicA(w, box);
+                digitaA(w, "12 3");
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                ASSERT_EQ(box->text(), QStringLiteral("12 3"));
+                messaggi.clear();
+                strada.premi(w, u);
+                QTest::qWait(20);
+                const QString tenuto = QString::fromUtf8(p.tenuto);
+                ASSERT_EQ(messaggi, QStringList{incompleto(QStringLiteral("12 3"), tenuto)});
+                EXPECT_EQ(box->text(), tenuto);
+                EXPECT_EQ(u.passo(), p.passo);
+                EXPECT_TRUE(w.isVisible());
+                // The cursor where the road leaves it, in the box or in the
+                // control Tab goes on to: a box it is in is typed over.
+                auto *fuoco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                if (!strada.lascia) {
+                    EXPECT_EQ(fuoco, box);
+                }
+                if (fuoco) {
+                    EXPECT_EQ(fuoco->selectedText(), fuoco->text());
+                }
+                if (fuoco != box) {
+                    tastoA(w, Qt::Key_A, Qt::AltModifier);
+                    EXPECT_EQ(p.passo == 0 ? w.guida().c.txtCapitale : w.guida().c.txtPrecetto, p.figura);
+                    return;
+                }
+                digitaA(w, "9");
+                EXPECT_EQ(box->text(), QStringLiteral("9"));
+                tastoA(w, Qt::Key_A, Qt::AltModifier);
+                EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(p.passo == 0 ? w.guida().c.txtCapitale : w.guida().c.txtPrecetto, 9.0);
+                EXPECT_EQ(u.passo(), p.passo + 1);
+            }));
+        }
+    }
+}
+
+// A table's entry: the usury threshold's least amount, 1.000,00, "12 3"
+// typed over it and the row registered, or the window closed or left: the
+// figure put back selected where the cursor stays, "9" typed then is 9.
+TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfATableEntryTheFigurePutBackIsTypedOver)
+{
+    struct StradaTabella {
+        const char *nome;
+        std::function<void(tabelle::AggUsura &)> premi;
+        bool lascia = false;
+    };
+    const StradaTabella strade[] = {
+        {"Alt+R (Registra)", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_R, Qt::AltModifier); }},
+        {"a click on Registra", [](tabelle::AggUsura &f) { clicA(f, f.cmdMenu[0]); }},
+        {"Enter", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_Return); }},
+        {"the window's close box", [](tabelle::AggUsura &f) { chiudiDalBordo(f); }},
+        {"Tab", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_Tab); }, true},
+    };
+    for (const StradaTabella &s : strade) {
+        SCOPED_TRACE(s.nome);
+        tabelle::AggUsura f;
+        mostraFinestra(f);
+        QLineEdit *box = f.txtImportoMinimo;
+        casella(box).metti(QStringLiteral("1.000,00"));
+        box->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents(); // the box entered selects its figure
+        box->selectAll();
+        digitaA(f, "12 3");
+        ASSERT_EQ(box->text(), QStringLiteral("12 3"));
+        messaggi.clear();
+        s.premi(f);
+        QTest::qWait(20);
+        EXPECT_EQ(messaggi, QStringList{incompleto(QStringLiteral("12 3"), QStringLiteral("1.000,00"))});
+        EXPECT_EQ(box->text(), QStringLiteral("1.000,00"));
+        EXPECT_TRUE(f.isVisible());
+        auto *fuoco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!s.lascia) {
+            EXPECT_EQ(fuoco, box);
+        }
+        if (fuoco) {
+            EXPECT_EQ(fuoco->selectedText(), fuoco->text());
+            digitaA(f, "9");
+            EXPECT_EQ(fuoco->text(), QStringLiteral("9"));
+        }
+        EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+        box->clear();
+        box->setModified(false);
+        f.close();
+    }
+}
+
+// The movements grid: an amount typed in its cell, the row's kind giving it
+// its sign (a payment's is minus), then "3 5" typed over it and a command
+// pressed or the cell left. The message names the figure as the cell shows
+// it, symbol and sign: "… La casella torna a € -2.000,00." On a command's
+// road the cell is still the one the cursor is on, and "9" typed there starts
+// the figure again.
+TEST_F(CifraRimessa, TheGridSaysTheFigurePutBackAsItsCellShowsIt)
+{
+    struct Riga {
+        const char *tipo;
+        const char *mostrata;
+        const char *poi; // the cell once "9" is typed over it
+    };
+    const Riga righe[] = {{"Pagamento", "€ -2.000,00", "-9,00"}, {"Nuovo capitale", "€ 2.000,00", "9,00"}};
+    struct StradaGriglia {
+        const char *nome;
+        std::function<void(DatiPratica &)> premi;
+        bool comando;
+    };
+    const StradaGriglia strade[] = {
+        {"a click on Registra", [](DatiPratica &w) { clicA(w, w.cmdMenu_Nuovo[7]); }, true},
+        {"Alt+R (Registra)", [](DatiPratica &w) { tastoA(w, Qt::Key_R, Qt::AltModifier); }, true},
+        {"Tab", [](DatiPratica &w) { tastoA(w, Qt::Key_Tab); }, false},
+        {"Enter", [](DatiPratica &w) { tastoA(w, Qt::Key_Return); }, false},
+    };
+    for (const Riga &r : righe)
+        for (const StradaGriglia &s : strade) {
+            SCOPED_TRACE(std::string(r.tipo) + ", " + s.nome);
+            nuovaPraticaVuota();
+            ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), tassiLiberi, [&] {
+                g().setActiveCell(2, col::Data);
+                scrivi(QStringLiteral("15012015"));
+                tasto(Qt::Key_Tab);
+                g().setText(2, col::Tipo, QString::fromUtf8(r.tipo));
+                clic(2, col::Importo);
+                scrivi(QStringLiteral("2000"));
+                tasto(Qt::Key_Tab);
+                ASSERT_EQ(g().displayText(2, col::Importo), QString::fromUtf8(r.mostrata));
+                clic(2, col::Importo);
+                digitaA(*w, "3 5");
+                ASSERT_EQ(qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                              ? qobject_cast<QLineEdit *>(QApplication::focusWidget())->text()
+                              : QString(),
+                          QStringLiteral("3 5"));
+                messaggi.clear();
+                s.premi(*w);
+                QTest::qWait(20);
+                EXPECT_EQ(messaggi,
+                          QStringList{incompleto(QStringLiteral("3 5"), QString::fromUtf8(r.mostrata))});
+                EXPECT_EQ(g().displayText(2, col::Importo), QString::fromUtf8(r.mostrata));
+                if (!s.comando)
+                    return;
+                EXPECT_EQ(g().activeRow(), 2);
+                EXPECT_EQ(g().activeCol(), col::Importo);
+                digitaA(*w, "9");
+                tastoA(*w, Qt::Key_Tab);
+                EXPECT_EQ(g().text(2, col::Importo), QString::fromUtf8(r.poi));
+                EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+            }));
+        }
+}
+
+} // namespace

@@ -14,6 +14,8 @@
 #include "casefile/entry/EditorScaglioni.h"
 #include "common/dbhelpers/DbHelpers.h"
 
+#include <QRandomGenerator>
+
 #include <iostream>
 
 using dao::Variant;
@@ -38,7 +40,7 @@ struct Gradino {
 };
 // One period as typed: its end, its currency, its brackets.
 struct Periodo {
-    const char *al;
+    QString al;
     bool euro;
     QList<Gradino> gradini;
 };
@@ -88,7 +90,7 @@ class ScaglioniSani : public fixture::CopieDanneggiate
         e.CancellaTutto();
         for (const Periodo &p : periodi) {
             e.ClicValuta(p.euro);
-            e.txtAl = QLatin1String(p.al);
+            e.txtAl = p.al;
             for (qsizetype k = 0; k < p.gradini.size(); ++k) {
                 e.fasce[size_t(k)].minimo = p.gradini[k].minimo;
                 e.fasce[size_t(k)].massimo = p.gradini[k].massimo;
@@ -151,6 +153,73 @@ class ScaglioniSani : public fixture::CopieDanneggiate
         const QString m2 = fixture::RipristinaComeLaFinestra(dopo + QStringLiteral("/VestroRiv.mdb"), errori);
         ASSERT_TRUE(m2.contains(QStringLiteral("con successo"))) << m2.toStdString();
         ASSERT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // A ladder of one side of case `c` as a user may type it: one or two
+    // periods (lire before 2001, euro after), each of one to four rungs,
+    // the first from 0, 0,01, 1 or 500, each next one from the last's
+    // highest amount, or from a cent or a unit more.
+    static QList<Periodo> scalaACaso(const Caso &c, QRandomGenerator &caso)
+    {
+        QList<Periodo> periodi;
+        QList<QDate> fini;
+        if (c.inizio.year() < 2001)
+            fini = {QDate(2000, 12, 31), c.fine};
+        else if (caso.bounded(2) == 0)
+            fini = {QDate(2019, 12, 31), c.fine};
+        else
+            fini = {c.fine};
+        QDate dal = c.inizio;
+        for (const QDate &al : std::as_const(fini)) {
+            Periodo p;
+            p.al = al.toString(QStringLiteral("dd-MM-yyyy"));
+            p.euro = dal.year() >= 2001;
+            const double unita = p.euro ? 1.0 : 1000.0;
+            const double primi[] = {0, 0.01, 1, 500};
+            double minimo = primi[caso.bounded(4)] * unita;
+            const int gradini = 1 + int(caso.bounded(4));
+            for (int k = 0; k < gradini; ++k) {
+                const double massimo = minimo + double(500 * (1 + caso.bounded(5))) * unita;
+                p.gradini << Gradino{minimo, massimo, 1 + caso.bounded(1100) / 100.0};
+                const double scarti[] = {0, 0.01, 1};
+                minimo = massimo + (p.euro ? scarti[caso.bounded(3)] : double(caso.bounded(2)));
+            }
+            periodi << p;
+            dal = al.addDays(1);
+        }
+        return periodi;
+    }
+
+    // An archive a user makes, from `caso`: ladders typed and typed again on
+    // either side of the cases, in any order, sides emptied, and cases taken
+    // from a backup of it by a restore over the archive (their bands then
+    // come after every other).
+    void archivioACaso(QRandomGenerator &caso, int giro)
+    {
+        for (const Caso &c : kCasi)
+            inserisci(*dbArchivio, c, il(1, 3, 2023));
+        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso_Deb = 2"));
+        for (int passo = 0; passo < 16; ++passo) {
+            const int numero = 1 + int(caso.bounded(int(std::size(kCasi))));
+            const bool debitore = caso.bounded(3) == 0;
+            const QDateTime quando = il(1, 4, 2023).addSecs(3600 * passo);
+            const int genere = int(caso.bounded(10));
+            if (genere < 8) {
+                digita(numero, debitore, scalaACaso(kCasi[numero - 1], caso), quando);
+            } else if (genere < 9) {
+                digita(numero, debitore, {}, quando);
+            } else {
+                const QString base = dir.file(QStringLiteral("giro%1-%2").arg(giro).arg(passo));
+                QDir().mkpath(base);
+                const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+                for (int k = 0; k < 2; ++k)
+                    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018# WHERE Numero = ?"),
+                                        {Variant(qint64(1 + caso.bounded(int(std::size(kCasi)))))});
+                QStringList errori;
+                const QString m = fixture::RipristinaComeLaFinestra(copia, errori);
+                ASSERT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+            }
+        }
     }
 
     // The archive's tables as a direct read gives them.
@@ -241,4 +310,62 @@ TEST_F(ScaglioniSani, OgniScalaCheLUtenteScriveSiRipristinaConSuccesso)
             if (sopra)
                 EXPECT_EQ(prima.value(QStringLiteral("Scaglioni")).size(), 7);
         }
+}
+
+// Archives a user makes, drawn from a fixed seed (ladders with gaps between
+// rungs or touching, first rungs above 0, lire and euro periods, sides typed
+// again, emptied, cases taken from a backup by a restore over the archive):
+// each copied as the user copies it and restored into an empty archive and
+// over one holding its cases older, "con successo", no case named, every
+// case as it was typed. VESTRO_SCALE_SANE_GIRI and VESTRO_SCALE_SANE_SEME
+// run others.
+TEST_F(ScaglioniSani, LeScaleDiArchiviACasoSiRipristinanoConSuccesso)
+{
+    const int giri = qEnvironmentVariableIsSet("VESTRO_SCALE_SANE_GIRI")
+                         ? qEnvironmentVariableIntValue("VESTRO_SCALE_SANE_GIRI")
+                         : 4;
+    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_SCALE_SANE_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("VESTRO_SCALE_SANE_SEME"))
+                             : 2711;
+    QRandomGenerator caso(seme);
+    for (int giro = 0; giro < giri; ++giro) {
+        SCOPED_TRACE(QStringLiteral("archivio %1 dal seme %2").arg(giro).arg(seme).toStdString());
+        svuotaArchivio();
+        archivioACaso(caso, giro);
+        if (HasFatalFailure())
+            return;
+        const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
+        const qsizetype bande = sana.value(QStringLiteral("Scaglioni")).righe.size();
+        QHash<Copia, QString> copie;
+        {
+            auto db = dao::Database::open(percorsoArchivio(), ChiaveDatabase());
+            for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
+                const QString file = dir.file(QStringLiteral("jet%1-%2/VestroRiv.mdb").arg(int(c)).arg(giro));
+                ASSERT_TRUE(fixture::ScriviBackupJet(
+                    *db, file, QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
+                    c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
+                copie.insert(c, file);
+            }
+            db->close();
+        }
+        const QString base = dir.file(QStringLiteral("nostra-%1").arg(giro));
+        QDir().mkpath(base);
+        copie.insert(Copia::Nostra, fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb"));
+        for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
+            for (const bool sopra : {false, true}) {
+                SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
+                archivioPrima(sopra);
+                QStringList errori;
+                const QString messaggio = fixture::RipristinaComeLaFinestra(copie.value(c), errori);
+                EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
+                    << messaggio.toStdString();
+                for (const QString &riga : fixture::LineeMessaggio(messaggio))
+                    EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
+                const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, {}, messaggio);
+                EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << messaggio.toStdString();
+                EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni")), bande);
+            }
+    }
 }

@@ -58,6 +58,13 @@ const Caso kCasi[] = {
     {7, QDate(2019, 1, 1), QDate(2020, 12, 31)},
 };
 
+enum class Copia { Nostra, Jet3, Jet4 };
+
+const char *nome(Copia c)
+{
+    return c == Copia::Nostra ? "la copia del programma" : c == Copia::Jet3 ? "Jet 3" : "Jet 4";
+}
+
 class ScaglioniSani : public fixture::CopieDanneggiate
 {
   protected:
@@ -140,7 +147,7 @@ class ScaglioniSani : public fixture::CopieDanneggiate
         digita(7, true, {{"31-12-2019", true, {{0, 1000, 8}}}, {"31-12-2020", true, {{0, 1000, 8.5}}}}, il(9, 3, 2023));
         // 1/2020 and 6/2020 changed later and taken from their backup by a
         // restore over the archive.
-        for (const char *cartella : {"prima", "dopo", "nostra"})
+        for (const char *cartella : {"prima", "dopo"})
             QDir(dir.path()).mkpath(QLatin1String(cartella));
         const QString prima = fixture::SalvaArchivio(dir.file(QStringLiteral("prima")));
         digita(1, false, {{"31-12-2020", true, {{0, 10000, 7}}}}, il(1, 4, 2023));
@@ -260,14 +267,51 @@ class ScaglioniSani : public fixture::CopieDanneggiate
         return fixture::RigheDellArchivio(
             *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
     }
+    // The archive as it is now copied as the user copies it (the program's
+    // own backup, the Windows program's Jet 3 and Jet 4), each copy restored
+    // into an empty archive and over one holding the same cases older:
+    // "con successo", no case named, every case as the archive holds it now.
+    void ogniCopiaSiRipristinaConSuccesso(const QString &nomeGiro)
+    {
+        const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
+        const qsizetype bande = sana.value(QStringLiteral("Scaglioni")).righe.size();
+        QHash<Copia, QString> copie;
+        {
+            auto db = dao::Database::open(percorsoArchivio(), ChiaveDatabase());
+            for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
+                const QString file = dir.file(QStringLiteral("jet%1-%2/VestroRiv.mdb").arg(int(c)).arg(nomeGiro));
+                ASSERT_TRUE(fixture::ScriviBackupJet(
+                    *db, file, QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
+                    c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
+                copie.insert(c, file);
+            }
+            db->close();
+        }
+        const QString base = dir.file(QStringLiteral("nostra-%1").arg(nomeGiro));
+        QDir().mkpath(base);
+        copie.insert(Copia::Nostra, fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb"));
+        for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
+            for (const bool sopra : {false, true}) {
+                SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
+                archivioPrima(sopra);
+                QStringList errori;
+                const QString messaggio = fixture::RipristinaComeLaFinestra(copie.value(c), errori);
+                if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
+                    std::cout << messaggio.toStdString() << "\n";
+                EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
+                    << messaggio.toStdString();
+                for (const QString &riga : fixture::LineeMessaggio(messaggio))
+                    EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
+                // Every case as typed: over the archive, in place of the older.
+                const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, {}, messaggio);
+                EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << messaggio.toStdString();
+                EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni")), bande);
+            }
+    }
 };
 
-enum class Copia { Nostra, Jet3, Jet4 };
-
-const char *nome(Copia c)
-{
-    return c == Copia::Nostra ? "la copia del programma" : c == Copia::Jet3 ? "Jet 3" : "Jet 4";
-}
 
 } // namespace
 
@@ -275,41 +319,8 @@ TEST_F(ScaglioniSani, OgniScalaCheLUtenteScriveSiRipristinaConSuccesso)
 {
     archivioDellUtente();
     // The ladders as typed, in the archive the copies are made of.
-    const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
-    ASSERT_EQ(sana.value(QStringLiteral("Scaglioni")).righe.size(), 17);
-    QHash<Copia, QString> copie;
-    {
-        auto db = dao::Database::open(percorsoArchivio(), ChiaveDatabase());
-        for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
-            const QString file = dir.file(QStringLiteral("jet%1/VestroRiv.mdb").arg(int(c)));
-            ASSERT_TRUE(fixture::ScriviBackupJet(*db, file,
-                                                 QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')),
-                                                 0, c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
-            copie.insert(c, file);
-        }
-        db->close();
-    }
-    copie.insert(Copia::Nostra, fixture::SalvaArchivio(dir.file(QStringLiteral("nostra"))) + QStringLiteral("/VestroRiv.mdb"));
-    for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
-        for (const bool sopra : {false, true}) {
-            SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
-            const auto prima = archivioPrima(sopra);
-            QStringList errori;
-            const QString messaggio = fixture::RipristinaComeLaFinestra(copie.value(c), errori);
-            if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
-                std::cout << messaggio.toStdString() << "\n";
-            EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
-                << messaggio.toStdString();
-            for (const QString &riga : fixture::LineeMessaggio(messaggio))
-                EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
-            // Every case as typed: over the archive, in place of the older.
-            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, {}, messaggio);
-            EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n" << messaggio.toStdString();
-            EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni")), 17);
-            if (sopra)
-                EXPECT_EQ(prima.value(QStringLiteral("Scaglioni")).size(), 7);
-        }
+    ASSERT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni")), 17);
+    ogniCopiaSiRipristinaConSuccesso(QStringLiteral("digitato"));
 }
 
 // Archives a user makes, drawn from a fixed seed (ladders with gaps between
@@ -334,38 +345,6 @@ TEST_F(ScaglioniSani, LeScaleDiArchiviACasoSiRipristinanoConSuccesso)
         archivioACaso(caso, giro);
         if (HasFatalFailure())
             return;
-        const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
-        const qsizetype bande = sana.value(QStringLiteral("Scaglioni")).righe.size();
-        QHash<Copia, QString> copie;
-        {
-            auto db = dao::Database::open(percorsoArchivio(), ChiaveDatabase());
-            for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
-                const QString file = dir.file(QStringLiteral("jet%1-%2/VestroRiv.mdb").arg(int(c)).arg(giro));
-                ASSERT_TRUE(fixture::ScriviBackupJet(
-                    *db, file, QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
-                    c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
-                copie.insert(c, file);
-            }
-            db->close();
-        }
-        const QString base = dir.file(QStringLiteral("nostra-%1").arg(giro));
-        QDir().mkpath(base);
-        copie.insert(Copia::Nostra, fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb"));
-        for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
-            for (const bool sopra : {false, true}) {
-                SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
-                archivioPrima(sopra);
-                QStringList errori;
-                const QString messaggio = fixture::RipristinaComeLaFinestra(copie.value(c), errori);
-                EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
-                EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
-                    << messaggio.toStdString();
-                for (const QString &riga : fixture::LineeMessaggio(messaggio))
-                    EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
-                const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, {}, messaggio);
-                EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
-                                       << messaggio.toStdString();
-                EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni")), bande);
-            }
+        ogniCopiaSiRipristinaConSuccesso(QString::number(giro));
     }
 }

@@ -83,9 +83,10 @@ class CopieJetDanneggiate : public fixture::CopieDanneggiate
                 perse << primaRiga + r;
             break;
         case Danno::ContoPaginaAbbassato:
-            // Its last row, the last written on it, is no longer listed.
+            // Its last row, the last written on it, is no longer listed;
+            // the page's free space still tells where its list ends, and
+            // the row is read all the same.
             byte[conteggio] = char(seconda.righe - 1);
-            perse << primaRiga + seconda.righe - 1;
             break;
         case Danno::ContoPaginaAlzato:
             byte[conteggio] = char(seconda.righe + 1);
@@ -164,8 +165,10 @@ TEST_F(CopieJetDanneggiate, OgniDannoNominaLePratichePerse)
                 QStringLiteral("%1 %2 su %3 non si possono leggere").arg(perse.size()).arg(unita).arg(righe);
             break;
         case Danno::ContoPaginaAbbassato:
-            danno = tabella + (c.movimenti ? QStringLiteral("1 riga su 400 non si può leggere")
-                                           : QStringLiteral("1 pratica su 40 non si può leggere"));
+            danno = tabella +
+                    QStringLiteral("una sua pagina conta meno righe di quante ne tenga, ma le sue %1 righe si "
+                                   "leggono tutte")
+                        .arg(righe);
             break;
         case Danno::ContoPaginaAlzato:
             danno = tabella + QStringLiteral("una sua pagina elenca una riga che non c'è") + tutte;
@@ -214,11 +217,17 @@ TEST_F(CopieJetDanneggiate, OgniDannoNominaLePratichePerse)
         f.grdSalvataggi()->selectRow(0);
         QTest::mouseClick(f.cmdMenu(0), Qt::LeftButton);
         EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
+        // A count lowered hides no row: nothing is lost, no question, and
+        // the damage is told after the verdict.
         EXPECT_EQ(caselle,
-                  (QStringList{domandaDanno(danno),
-                               QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
-                                              "ripristinato ciò che della copia non si può leggere:\n- ") +
-                                   QStringList(QStringList{danno} + nominate).join(QStringLiteral("\n- "))}));
+                  c.danno == Danno::ContoPaginaAbbassato
+                      ? QStringList{QStringLiteral("Il ripristino è stato eseguito con successo\n\nLa copia è "
+                                                   "danneggiata, ma se ne è letto ogni valore:\n- ") +
+                                    danno}
+                      : (QStringList{domandaDanno(danno),
+                                     QStringLiteral("Il ripristino è stato eseguito in parte\n\nNon è stato "
+                                                    "ripristinato ciò che della copia non si può leggere:\n- ") +
+                                         QStringList(QStringList{danno} + nominate).join(QStringLiteral("\n- "))}));
         // Every case that reads, with every movement that reads.
         EXPECT_EQ(Conta(*dbArchivio, "Dati"), praticheLette);
         for (int p = 1; p <= kPratiche; ++p) {

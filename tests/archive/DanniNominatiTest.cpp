@@ -546,10 +546,11 @@ TEST_F(DanniNominati, UnCatalogoIlleggibileSiDiceInParole)
 
 // The same copy over the same cases, in the same state: nothing needs
 // restoring. Read whole, or with one case whose row a lowered count of its
-// page hides, the restore gives one verdict: it was carried out, and no
-// case of the copy was to be restored, since the archive holds them; the
-// case that could not be read is named. Never "successo" with a case
-// unread, never "non è stato eseguito".
+// page no longer lists, the restore gives one verdict: it was carried out,
+// and no case of the copy was to be restored, since the archive holds them.
+// The row the count hides is read all the same (the page's free space
+// tells where its list ends), and the count is named as damaged, never the
+// case as unread. Never "non è stato eseguito".
 TEST_F(DanniNominati, SulleStessePraticheUnSoloVerdetto)
 {
     const QString apertura =
@@ -577,7 +578,14 @@ TEST_F(DanniNominati, SulleStessePraticheUnSoloVerdetto)
         const QString messaggio = caselle.last();
         EXPECT_TRUE(messaggio.startsWith(apertura)) << messaggio.toStdString();
         if (illeggibile) {
-            EXPECT_TRUE(nomina(messaggio, QStringLiteral("%1/2020").arg(nascosta)))
+            EXPECT_FALSE(messaggio.contains(QStringLiteral("pratica %1/2020: i dati della pratica non si sono potuti "
+                                                           "leggere")
+                                                .arg(nascosta)))
+                << messaggio.toStdString();
+            EXPECT_TRUE(messaggio.contains(QStringLiteral("la tabella Dati è danneggiata: una sua pagina conta meno "
+                                                          "righe di quante ne tenga, ma le sue %1 righe si leggono "
+                                                          "tutte")
+                                               .arg(kPratiche)))
                 << messaggio.toStdString();
         }
         EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);

@@ -350,9 +350,11 @@ TEST_F(Finestre, RicercaTraCopieDanneggiate)
     };
     EXPECT_EQ(motivo(cartellaCopie(base + QStringLiteral("/casa")) + QStringLiteral("/VestroRiv.mdb")),
               QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: l'elenco delle tabelle è danneggiato)"));
-    EXPECT_TRUE(motivo(copie + QStringLiteral("/VestroRiv2.mdb"))
-                    .startsWith(QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto")))
-        << motivo(copie + QStringLiteral("/VestroRiv2.mdb")).toStdString();
+    // Cut at a page boundary, its length is whole: nothing calls it cut
+    // short, and what names the pages it has not is named as damaged.
+    EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv2.mdb")),
+              QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: l'elenco delle tabelle è "
+                             "danneggiato, la sua mappa delle pagine ne nomina una che il file non ha)"));
     EXPECT_EQ(motivo(copie + QStringLiteral("/VestroRiv3.mdb")),
               QStringLiteral("(il file del programma per Windows è danneggiato o illeggibile: il file è incompleto, la "
                              "sua lunghezza di %1 byte non è un multiplo della pagina di 2.048 byte)")

@@ -91,10 +91,15 @@ dao::DatabasePtr apriJet(const QString &file, PerditeCopia *perdite, const jet::
             }
             danni << DannoTabella{p.tabella, p.motivo(), p.totali};
             tratti << p.tratti;
-            // Every row its count or its pages say it holds: those the reader
-            // could not place are weighed by the ledger of the copy
+            // Every row its pages say it holds: those the reader could not
+            // place are weighed by the ledger of the copy
             // (PerditePerPratica), which names the cases they may be of.
-            perdite->attese.insert(p.tabella, std::max(p.totali, p.dichiarate));
+            // Where every page was read and they hold fewer rows than the
+            // table counts, the count is no more than a bound: a count a
+            // disk raised reads the same.
+            perdite->attese.insert(p.tabella, p.totali);
+            if (p.dichiarate > p.totali)
+                perdite->alPiu.insert(p.tabella, p.dichiarate - p.totali);
         }
         descriviPerdite(*copia->db, danni, tratti, *perdite);
     }

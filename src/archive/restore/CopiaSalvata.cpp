@@ -73,7 +73,7 @@ void pesaPratiche(dao::Database &db, PerditeCopia &perdite)
             QSet<QString> chiaviContate; // of a table: table and key
             for (const PerditaPratica &p : contate)
                 chiaviContate.insert(p.tabella.toLower() + QLatin1Char('|') + p.chiave);
-            const PerditePratiche esito = PerditePerPratica(db, perdite.tratti, perdite.attese);
+            const PerditePratiche esito = PerditePerPratica(db, perdite.tratti, perdite.attese, perdite.alPiu);
             nominaRigheSenzaPratica(esito, perdite);
             perdite.pratiche = contate;
             for (const PerditaPratica &p : esito.pratiche)

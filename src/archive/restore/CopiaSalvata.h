@@ -65,6 +65,10 @@ struct PerditeCopia {
     // (its count, its pages' lists), where they tell more than the rows
     // read: the ledger of the copy weighs what was read against them.
     QHash<QString, qint64> attese;
+    // Beyond `attese`, the rows a damaged table's own count claims and its
+    // pages belie, every one of them read: at most as many were lost
+    // (PerditePerPratica).
+    QHash<QString, qint64> alPiu;
     // The sentence of the damage of Dati, and the cases it counts, for the
     // ledger to tell the cases lost it names (PerditePerPratica).
     QString dannoDati;

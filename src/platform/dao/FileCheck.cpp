@@ -201,7 +201,11 @@ QString describeFileCheck(const FileCheck &c, const QString &path)
             return file + QStringLiteral(" è incompleto: la sua lunghezza di %1 byte non è un multiplo della "
                                          "pagina di %2 byte, la parte finale manca.")
                               .arg(it.toString(c.size), it.toString(c.pageSize));
-        return file + QStringLiteral(" è incompleto: la parte finale manca.");
+        // A whole number of pages: the file's length tells of no cut, the
+        // count its first page keeps (which passes its check) of pages it
+        // has not.
+        return file + QStringLiteral(" è danneggiato: le sue pagine passano il controllo, ma la prima ne conta più "
+                                     "di quante il file ne abbia.");
     case FileState::Unchecked:
         return file + QStringLiteral(" non si può leggere.");
     case FileState::NotAFile:

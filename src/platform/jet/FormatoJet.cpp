@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 
 namespace jet
 {
@@ -58,12 +59,37 @@ QString RigheIlleggibili::motivo() const
                    : illeggibile +
                          QStringLiteral(": nessuna riga della tabella %1 si può leggere").arg(tabella);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
-    if (soloFuoriMappa())
+    if (soloFuoriMappa() && oltreFine == 0)
         return danno + (fuoriMappa == 1 ? QStringLiteral("la sua mappa delle pagine non ne elenca una, le cui righe si "
                                                           "leggono tutte")
                                         : QStringLiteral("la sua mappa delle pagine non ne elenca %1, le cui righe si "
                                                          "leggono tutte")
                                               .arg(fuoriMappa));
+    if (soloFuoriMappa())
+        return danno + mappaDanneggiata() +
+               (totali == 1 ? QStringLiteral(", ma la sua unica riga si legge")
+                            : QStringLiteral(", ma le sue %1 righe si leggono tutte").arg(totali));
+    // A map that names pages the file has not is named beside the loss,
+    // which the table's own count weighs.
+    const QString testo = motivoDelleRighe();
+    return oltreFine > 0 ? testo + QStringLiteral("; ") + mappaDanneggiata() : testo;
+}
+
+QString RigheIlleggibili::mappaDanneggiata() const
+{
+    QStringList parti;
+    if (oltreFine > 0)
+        parti << (oltreFine == 1 ? QStringLiteral("ne nomina una che il file non ha")
+                                 : QStringLiteral("ne nomina %1 che il file non ha").arg(oltreFine));
+    if (fuoriMappa > 0)
+        parti << (fuoriMappa == 1 ? QStringLiteral("non ne elenca una")
+                                  : QStringLiteral("non ne elenca %1").arg(fuoriMappa));
+    return parti.isEmpty() ? QString() : QStringLiteral("la sua mappa delle pagine ") + parti.join(QStringLiteral(" e "));
+}
+
+QString RigheIlleggibili::motivoDelleRighe() const
+{
+    const QString danno = QStringLiteral("la tabella %1 è danneggiata: ").arg(tabella);
     if (illeggibili <= 0 && contiOltre > 0)
         return danno + (contiOltre == 1 ? QStringLiteral("una sua pagina conta più righe di quante ne possa tenere")
                                         : QStringLiteral("%1 sue pagine contano più righe di quante ne possano tenere")
@@ -80,6 +106,11 @@ QString RigheIlleggibili::motivo() const
     // or nothing lost at all.
     if (illeggibili <= 0 && pagine <= 0) {
         const auto celate = std::count_if(tratti.cbegin(), tratti.cend(), [](const dao::LostRows &l) { return l.rows != 0; });
+        if (celate == 0 && contiSotto > 0)
+            return danno + (contiSotto == 1 ? QStringLiteral("una sua pagina conta meno righe di quante ne tenga")
+                                            : QStringLiteral("%1 sue pagine contano meno righe di quante ne tengano")
+                                                  .arg(contiSotto)) +
+                   QStringLiteral(", ma le sue %1 righe si leggono tutte").arg(totali);
         if (celate == 0)
             return QStringLiteral("la tabella %1 è danneggiata, ma le sue %2 righe si leggono tutte").arg(tabella).arg(totali);
         return danno + (celate == 1 ? QStringLiteral("una sua pagina può nascondere righe oltre quelle che elenca, e "
@@ -125,9 +156,11 @@ qint64 ContaPagine(const QString &percorso, Versione versione)
                             QStringLiteral("il file è incompleto, la sua lunghezza di %1 byte non è un multiplo "
                                            "della pagina di %2 byte")
                                 .arg(italiano.toString(lunghezza), italiano.toString(pagina)));
-    // The header, the global page map and the catalogue's definition.
+    // The header, the global page map and the catalogue's definition. A
+    // whole number of pages is no file cut short: it lacks what it lacks.
     if (lunghezza / pagina < 3)
-        throw ErroreLettura(percorso, QStringLiteral("il file è incompleto, manca l'elenco delle tabelle"));
+        throw ErroreLettura(percorso, QStringLiteral("il file ha solo %1 pagine, e non vi è l'elenco delle tabelle")
+                                          .arg(lunghezza / pagina));
     return lunghezza / pagina;
 }
 

@@ -54,24 +54,39 @@ struct RigheIlleggibili {
     // of it flipped): their list is read up to where their rows begin.
     int contiOltre = 0;
     // Data pages of the table its usage map did not name, found by their
-    // head and read (aggiungiPagineFuoriMappa).
+    // head and read (rileggiMappa).
     int fuoriMappa = 0;
+    // Pages past the end of the file that its usage map names. The file's
+    // length is a whole number of pages (the engine writes no other), so
+    // the map is damaged, not the file cut short: the table's pages within
+    // the file are read, and its own count weighs what they lack.
+    int oltreFine = 0;
+    // Pages whose count of rows was lowered below the rows they list, as
+    // their free space tells (a bit of the count turned): the rows past the
+    // count were read all the same.
+    int contiSotto = 0;
     // Nothing of the table was lost: its damage was a map that did not name
-    // some of its pages, whose rows were read all the same.
+    // some of its pages or named pages the file has not, and every row the
+    // table holds was read all the same.
     bool soloFuoriMappa() const
     {
-        return fuoriMappa > 0 && illeggibile.isEmpty() && illeggibili == 0 && pagine == 0 && fantasma == 0 &&
-               inPiu == 0 && contiOltre == 0 && tratti.isEmpty() && dichiarate <= totali;
+        return (fuoriMappa > 0 || oltreFine > 0) && illeggibile.isEmpty() && illeggibili == 0 && pagine == 0 &&
+               fantasma == 0 && inPiu == 0 && contiOltre == 0 && tratti.isEmpty() && dichiarate <= totali;
     }
     // Nothing of the table was lost: every row it holds was read (no page,
-    // no place, no count past what it holds, no stretch that may hold rows).
+    // no place, no count past what it holds, no stretch that may hold rows;
+    // a page's count lowered below its rows hides none, as they were read).
     // Its line says so and is told after the verdict, never as a loss.
     bool nullaPerso() const
     {
         return illeggibile.isEmpty() && illeggibili <= 0 && pagine == 0 && fantasma == 0 && inPiu == 0 &&
-               contiOltre == 0 && fuoriMappa == 0 && dichiarate <= totali &&
+               contiOltre == 0 && fuoriMappa == 0 && oltreFine == 0 && dichiarate <= totali &&
                std::all_of(tratti.cbegin(), tratti.cend(), [](const dao::LostRows &l) { return l.rows == 0; });
     }
+    // What is wrong with the table's usage map, where it is damaged: "la sua
+    // mappa delle pagine ne nomina una che il file non ha e non ne elenca
+    // 2"; empty where it is sound.
+    QString mappaDanneggiata() const;
     // Where the lost rows lay among those copied: the row ids of the work
     // copy on either side of each stretch, and how many rows it lost when
     // that is known (a single stretch: all those lost).
@@ -82,6 +97,10 @@ struct RigheIlleggibili {
     QString illeggibile;
     // "la tabella Dati è danneggiata: 6 righe su 40 non si possono leggere"
     QString motivo() const;
+
+  private:
+    // The same of the rows alone, the map aside.
+    QString motivoDelleRighe() const;
 };
 
 // The types the layouts of the earlier program and of ours give a field of

@@ -84,7 +84,7 @@ struct Risposta {
 };
 
 // The fields of a table's loss in an answer.
-constexpr int kCampiPerdita = 9;
+constexpr int kCampiPerdita = 11;
 
 RigheIlleggibili perdita(const QStringList &campi, int da)
 {
@@ -98,6 +98,8 @@ RigheIlleggibili perdita(const QStringList &campi, int da)
     p.dichiarate = campi[da + 6].toLongLong();
     p.contiOltre = campi[da + 7].toInt();
     p.fuoriMappa = campi[da + 8].toInt();
+    p.oltreFine = campi[da + 9].toInt();
+    p.contiSotto = campi[da + 10].toInt();
     return p;
 }
 
@@ -166,7 +168,7 @@ Risposta esegui(const QString &origine, const QStringList &argomenti, const QByt
     Risposta r;
     r.esito = campi.takeFirst();
     r.campi = campi;
-    // Losses of tables come in eights after the number or the reason, their
+    // Losses of tables come in elevens after the number or the reason, their
     // stretches on the lines that follow.
     bool attesa = (r.esito == QLatin1String("OK") && r.campi.size() % kCampiPerdita == 1) ||
                   (r.esito == QLatin1String("DANNEGGIATO") &&

@@ -79,9 +79,10 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     MdbHandle *mdb = file.mdb.get();
     const QString &percorso = file.percorso;
     bool contoRimesso = false;
-    TabellaMdb t = leggiTabella(file, voce, &contoRimesso);
-    // Pages of the table its map lost are read as its own.
-    const int fuoriMappa = aggiungiPagineFuoriMappa(file, t.get(), quint32(voce->table_pg));
+    // Pages of the table its map lost are read as its own, and pages past
+    // the end of the file it named are left out.
+    MappaRiletta mappa;
+    TabellaMdb t = leggiTabella(file, voce, &contoRimesso, &mappa);
     const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
 
     dao::TableDef def;
@@ -229,7 +230,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         scartateQui += giro.saltate() - saltate;
         if (scartateQui > 0)
             scartate << dao::LostRows{def.name, ultimoId, 0, scartateQui, {}};
-        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate, fuoriMappa)) {
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate, mappa)) {
             // A map that lost pages whose rows were all read costs nothing.
             if (!perdita && !r->soloFuoriMappa())
                 throw ErroreLettura(percorso, *r);
@@ -289,8 +290,8 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     if (!voce)
         return -1;
     bool contoRimesso = false;
-    TabellaMdb t = leggiTabella(file, voce, &contoRimesso);
-    const int fuoriMappa = aggiungiPagineFuoriMappa(file, t.get(), quint32(voce->table_pg));
+    MappaRiletta mappa;
+    TabellaMdb t = leggiTabella(file, voce, &contoRimesso, &mappa);
     // Counted as they are read, and checked against the table's own count.
     GiroRighe giro(file, t.get());
     const qint64 n = giro.contaLeRestanti();
@@ -298,7 +299,7 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
     if (giro.saltate() > 0)
         saltate << dao::LostRows{QString::fromUtf8(voce->object_name), 0, 0, giro.saltate(), {}};
     if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro, nullptr, saltate,
-                                        fuoriMappa);
+                                        mappa);
         r && !r->soloFuoriMappa())
         throw ErroreLettura(origine, *r);
     return n;

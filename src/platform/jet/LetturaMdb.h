@@ -5,14 +5,16 @@
 // it (see LettoreJet.h).
 //
 // A password of the engine does not hide the pages, so none is needed; a file
-// whose pages are encoded with the database key is decoded by libmdb. Before
-// a table is read, every page its usage map names must lie inside the file:
-// a copy cut at a page boundary is told apart from a file that lacks a table.
-// After it is read, every such page must be a data page of the table, every
-// place of a page's list of rows a row, and the rows read as many as the
-// table says it holds, neither fewer nor more: a page lost to a bad sector,
-// or one whose count of rows was raised, is told apart from a table with
-// fewer or more rows.
+// whose pages are encoded with the database key is decoded by libmdb. Only a
+// length that is no whole number of pages tells a file cut short. Before a
+// table is read, its usage map is read again (rileggiMappa): pages it names
+// past the end of the file are a damaged map, and left out; pages of the
+// table it does not name are found by their own head. After it is read,
+// every page it walked must be a data page of the table, every place of a
+// page's list of rows a row, and the rows read as many as the table says it
+// holds, neither fewer nor more: a page lost to a bad sector, or one whose
+// count of rows was raised, is told apart from a table with fewer or more
+// rows, and a page's count lowered below its rows hides none of them.
 
 #include "platform/dao/Database.h"
 #include "platform/jet/FormatoJet.h"

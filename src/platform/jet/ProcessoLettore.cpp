@@ -7,9 +7,11 @@
 //
 // One line answers on the standard output: "OK\t<number>",
 // "DANNEGGIATO\t<reason>" or "ERRORE\t<number>\t<description>". A table
-// whose rows are not what it says follows as six more fields,
+// whose rows are not what it says follows as eleven more fields,
 // "<table>\t<lost>\t<rows>\t<pages>\t<places without a row>\t<rows beyond>\t
-// <rows counted>\t<pages counting more rows than they hold>":
+// <rows counted>\t<pages counting more rows than they hold>\t<pages its map
+// did not name>\t<pages past the end its map named>\t<pages counting fewer
+// rows than they hold>":
 // after the reason, or, when "copia-leggibili" copied what could be read,
 // after the number, once for every such table; then, one a line, where its
 // lost rows lay among those copied: "TRATTO\t<table>\t<row id before the
@@ -138,7 +140,8 @@ QStringList perdita(const jet::RigheIlleggibili &p)
 {
     return {p.tabella, QString::number(p.illeggibili), QString::number(p.totali), QString::number(p.pagine),
             QString::number(p.fantasma), QString::number(p.inPiu), QString::number(p.dichiarate),
-            QString::number(p.contiOltre), QString::number(p.fuoriMappa)};
+            QString::number(p.contiOltre), QString::number(p.fuoriMappa), QString::number(p.oltreFine),
+            QString::number(p.contiSotto)};
 }
 
 // The stretches of the losses, one a line after the answer.

@@ -44,6 +44,21 @@ ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt
     return {n, true};
 }
 
+int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt)
+{
+    const int dimensione = int(fmt->pg_size);
+    const int testa = fmt->row_count_offset + 2;
+    const int righe = listaRighe(pagina, fmt).righe;
+    int n = 0;
+    for (int i = 0; i < righe; ++i) {
+        const int voce = intero16(pagina, testa + 2 * i);
+        const int posto = voce & kMascheraOffset;
+        if (!(voce & 0x8000) && posto >= testa + 2 * righe && posto < dimensione)
+            ++n;
+    }
+    return n + std::max(0, righeNascoste(pagina, fmt));
+}
+
 std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe)
 {
     const int dimensione = int(fmt->pg_size);
@@ -72,6 +87,42 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
     return rimesse;
 }
 
+// The rows a data page (`pagina`, whole) holds beyond its list of rows (a
+// count of rows lowered: libmdb reads as many as the count says). The
+// engine keeps the page's free space beside the count: the bytes between
+// the end of the list and the lowest row. Where the free space is less than
+// that, the places past the count are read on, each lower than the one
+// before, until the free space they leave is the page's own. 0 when the page
+// hides nothing, -1 when it hides rows that cannot be counted so.
+int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt)
+{
+    const int dimensione = fmt->pg_size;
+    const int conteggio = fmt->row_count_offset;
+    const int libero = intero16(pagina, 2);
+    // A count cut where the page's free space says hides nothing.
+    const ListaRighe lista = listaRighe(pagina, fmt);
+    if (lista.tagliata)
+        return 0;
+    const int righe = lista.righe;
+    const auto posto = [&](int i) { return intero16(pagina, conteggio + 2 + 2 * i) & kMascheraOffset; };
+    int minima = dimensione;
+    for (int i = 0; i < righe && conteggio + 2 + 2 * i + 2 <= dimensione; ++i)
+        if (const int o = posto(i); o > 0)
+            minima = std::min(minima, o);
+    const auto spazio = [&](int n, int fondo) { return fondo - (conteggio + 2 + 2 * n); };
+    if (libero >= spazio(righe, minima))
+        return 0;
+    for (int n = righe; conteggio + 2 + 2 * (n + 1) <= minima; ++n) {
+        const int o = posto(n);
+        if (o <= 0 || o >= minima || o < conteggio + 2 + 2 * (n + 1))
+            return -1;
+        minima = o;
+        if (spazio(n + 1, minima) == libero)
+            return n + 1 - righe;
+    }
+    return -1;
+}
+
 GiroRighe::GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t)
 {
     // Read first: it reads a page into libmdb's buffer.
@@ -88,8 +139,15 @@ void GiroRighe::apriPagina(int corrente)
     m_pagina = qint64(m_t->cur_phys_pg);
     const ListaRighe lista = listaRighe(m_mdb->pg_buf, m_mdb->fmt);
     m_righe = lista.righe;
-    if (lista.tagliata) {
-        ++m_tagliate;
+    // A count lowered below the rows the page lists, as its free space
+    // tells: the rows past it are the page's own, and are read.
+    const int nascoste = lista.tagliata ? 0 : righeNascoste(m_mdb->pg_buf, m_mdb->fmt);
+    if (nascoste > 0) {
+        m_righe += nascoste;
+        m_lette.insert(m_pagina, nascoste);
+    }
+    if (lista.tagliata || nascoste > 0) {
+        m_tagliate += lista.tagliata ? 1 : 0;
         m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
         m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
     }
@@ -199,46 +257,6 @@ void GiroRighe::chiudiPagina()
     m_date.clear();
 }
 
-// The rows a data page holds beyond its list of rows (a count of rows
-// lowered: libmdb reads as many as the count says). The engine keeps the
-// page's free space beside the count: the bytes between the end of the
-// list and the lowest row. Where the free space is less than that, the
-// places past the count are read on, each lower than the one before, until
-// the free space they leave is the page's own. 0 when the page hides
-// nothing, -1 when it hides rows that cannot be counted so.
-int righeNascoste(MdbHandle *mdb, qint64 pagina)
-{
-    if (mdb_read_pg(mdb, gulong(pagina)) != mdb->fmt->pg_size)
-        return 0;
-    const int dimensione = mdb->fmt->pg_size;
-    const int conteggio = mdb->fmt->row_count_offset;
-    const int libero = mdb_get_int16(mdb->pg_buf, 2);
-    // A count cut where the page's free space says hides nothing.
-    const ListaRighe lista = listaRighe(mdb->pg_buf, mdb->fmt);
-    if (lista.tagliata)
-        return 0;
-    const int righe = lista.righe;
-    const auto posto = [&](int i) {
-        return mdb_get_int16(mdb->pg_buf, conteggio + 2 + 2 * i) & kMascheraOffset;
-    };
-    int minima = dimensione;
-    for (int i = 0; i < righe && conteggio + 2 + 2 * i + 2 <= dimensione; ++i)
-        if (const int o = posto(i); o > 0)
-            minima = std::min(minima, o);
-    const auto spazio = [&](int n, int fondo) { return fondo - (conteggio + 2 + 2 * n); };
-    if (libero >= spazio(righe, minima))
-        return 0;
-    for (int n = righe; conteggio + 2 + 2 * (n + 1) <= minima; ++n) {
-        const int o = posto(n);
-        if (o <= 0 || o >= minima || o < conteggio + 2 + 2 * (n + 1))
-            return -1;
-        minima = o;
-        if (spazio(n + 1, minima) == libero)
-            return n + 1 - righe;
-    }
-    return -1;
-}
-
 // After a table's rows were read: every page its map names must be a data
 // page of that table, and the rows read as many as the table says it holds,
 // neither fewer nor more, every place of a page's list a row. Returns the
@@ -246,43 +264,42 @@ int righeNascoste(MdbHandle *mdb, qint64 pagina)
 // copied.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
                                                  const GiroRighe &giro, const RighePerPagina *copiate,
-                                                 const QList<dao::LostRows> &scartate, int fuoriMappa)
+                                                 const QList<dao::LostRows> &scartate, const MappaRiletta &mappa)
 {
     qint64 quanteScartate = 0;
     for (const dao::LostRows &s : scartate)
         quanteScartate += s.rows;
-    qint64 oltre = -1;
-    const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
+    // The map libmdb walked: the pages the table's own map names within the
+    // file, and those found by their head (rileggiMappa).
+    qint64 oltreLetto = -1;
+    const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltreLetto);
     const qint64 dichiarate = qint64(t->num_rows);
-    // Rows hidden past the lists of the table's own pages.
+    // Rows hidden past the lists of the table's own pages, but those the
+    // walk read.
     std::vector<int> nascoste(pagine.pagine.size(), 0);
     qint64 quanteNascoste = 0;
     bool nascosteContate = true;
     for (size_t i = 0; i < pagine.pagine.size(); ++i) {
-        if (pagine.estranee[i])
+        if (pagine.estranee[i] || mdb_read_pg(f.mdb.get(), gulong(pagine.pagine[i])) != f.mdb->fmt->pg_size)
             continue;
-        nascoste[i] = righeNascoste(f.mdb.get(), pagine.pagine[i]);
+        nascoste[i] = righeNascoste(f.mdb->pg_buf, f.mdb->fmt);
+        if (nascoste[i] > 0)
+            nascoste[i] = std::max(0, nascoste[i] - giro.lette(pagine.pagine[i]));
         if (nascoste[i] < 0)
             nascosteContate = false;
         else
             quanteNascoste += nascoste[i];
     }
-    // The map names pages past the end of the file: a copy cut short, unless
-    // every row the table counts was read (one bit of the map flipped, which
-    // names a page nobody wrote: the table lacks nothing), or the pages
-    // within the file show damage of their own that can account for the
-    // rows the count misses (a place of a page's list that gave no row, a
-    // page whose rows cannot all be counted...): the file is then no shorter
-    // than its rows, and the table is read in part, its loss named, never
-    // left out whole.
+    // The map names pages past the end of the file. Its length is a whole
+    // number of pages: the map is damaged, not the file cut short. The
+    // table is read from its pages within the file, and what they lack is
+    // weighed against its own count, which stands.
+    const qint64 oltre = mappa.oltreFine;
     // The rows the pages hold: read, hidden past their lists, or passed over.
     const qint64 inPagina = lette + quanteNascoste + quanteScartate;
-    const bool dannoNelleSuePagine = quanteScartate > 0 || quanteNascoste > 0 || !nascosteContate ||
-                                     giro.fantasma() > 0 || giro.tagliate() > 0 || pagine.quanteEstranee > 0;
-    if (oltre >= 0 && (inPagina < dichiarate || !nascosteContate) && !dannoNelleSuePagine)
-        incompleto(f, QStringLiteral("la tabella ") + nome);
     if (lette == dichiarate && pagine.quanteEstranee == 0 && giro.fantasma() == 0 && quanteNascoste == 0 &&
-        nascosteContate && giro.tagliate() == 0 && quanteScartate == 0 && fuoriMappa == 0)
+        nascosteContate && giro.tagliate() == 0 && quanteScartate == 0 && mappa.fuoriMappa == 0 &&
+        mappa.oltreFine == 0 && giro.contiSotto() == 0)
         return std::nullopt;
     // Rows passed over beyond what the table counts were no rows: places of
     // a page's list that name none (a count raised, a place into the free
@@ -293,7 +310,7 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     // hidden, whatever its own count says. Not when its map names pages past
     // the end of the file: what they hold, or what a damage within its
     // pages lost, cannot be told from its pages, and its own count stands.
-    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate && oltre < 0;
+    const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate && oltre == 0;
     const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina : dichiarate;
     RigheIlleggibili r;
     r.tabella = nome;
@@ -304,7 +321,9 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
     r.pagine = pagine.quanteEstranee;
     r.fantasma = fantasma;
     r.contiOltre = giro.tagliate();
-    r.fuoriMappa = fuoriMappa;
+    r.fuoriMappa = mappa.fuoriMappa;
+    r.oltreFine = mappa.oltreFine;
+    r.contiSotto = giro.contiSotto();
     if (copiate) {
         const size_t n = pagine.pagine.size();
         // The last row copied from page i or one before it, the first from

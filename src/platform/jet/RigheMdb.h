@@ -27,6 +27,19 @@ struct ListaRighe {
 };
 ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt);
 
+// The rows a data page (`pagina`, whole) lists as the table's: the places
+// of its list (listaRighe) that name a row on the page, below the list,
+// neither deleted nor taken for another's (a count raised over a page of
+// few rows gives places of nothing, which are none), and those a lowered
+// count hides past it (righeNascoste).
+int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt);
+
+// The rows a data page (`pagina`, whole) holds past the count of its list
+// of rows (a count lowered: libmdb reads as many as the count says), as the
+// page's free space tells them: 0 when it hides none, -1 when it hides rows
+// that cannot be counted so.
+int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt);
+
 // Puts back within the page each place of its list of rows (`righe` of
 // them, in `pagina`) that lies past the page's end, when the place its bits
 // within the page give lies between the rows before and after it in the
@@ -44,9 +57,11 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
 // (rimettiContoVariabili), which libmdb would pass over. A place past the end of the page (one of
 // its high bits turned) is put back within it where its neighbours agree
 // (rimettiPostiOltre), in libmdb's buffer too: libmdb passes such a row
-// over without a word, and with it the row whose end it gives. Every place
-// of the list that names a row is a row the page holds: one the walk does
-// not give is counted lost (saltate).
+// over without a word, and with it the row whose end it gives. A count
+// lowered below the rows the page lists (righeNascoste) is raised back to
+// them in libmdb's buffer, and those rows are read. Every place of the list
+// that names a row is a row the page holds: one the walk does not give is
+// counted lost (saltate).
 class GiroRighe
 {
   public:
@@ -72,6 +87,11 @@ class GiroRighe
     qint64 saltate() const { return m_saltate; }
     // The page the last row came from.
     qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
+    // Rows of page `p` past its count that the walk read: its count was
+    // lowered below the rows it lists, as its free space tells.
+    int lette(qint64 p) const { return m_lette.value(p); }
+    // Pages whose rows past their count were read.
+    int contiSotto() const { return int(m_lette.size()); }
 
   private:
     MdbHandle *m_mdb;
@@ -88,6 +108,8 @@ class GiroRighe
     // Rows of the page in hand whose place was put back after libmdb had
     // passed them over: given before libmdb's next.
     std::vector<int> m_pendenti;
+    // Rows past a lowered count, by page (lette()).
+    QHash<qint64, int> m_lette;
     // Counts the rows before `corrente` libmdb passed over (saltate()).
     void passateOltre(int corrente);
     void chiudiPagina();
@@ -109,10 +131,12 @@ using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
 // copied. `scartate`: rows the walk gave that were no rows of the table,
 // passed over, with where they lay among those copied (those libmdb passed
 // over, `giro.saltate()`, among them).
-// `fuoriMappa`: pages the map did not name, added to it and read
-// (aggiungiPagineFuoriMappa): damage of the table, whatever else it lacks.
+// `mappa`: what its usage map said beyond its pages (rileggiMappa): pages
+// it did not name, added to it and read, and pages past the end of the file
+// it named, left out: damage of the table, whatever else it lacks.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
                                                  const GiroRighe &giro, const RighePerPagina *copiate = nullptr,
-                                                 const QList<dao::LostRows> &scartate = {}, int fuoriMappa = 0);
+                                                 const QList<dao::LostRows> &scartate = {},
+                                                 const MappaRiletta &mappa = {});
 
 } // namespace jet::lettura

@@ -21,19 +21,24 @@ void illeggibile(const QString &percorso, const QString &motivo)
 namespace
 {
 
-// The pages a usage map names, in order; `oltre` gets the first page past
-// the end of the file that it names, or -1; `mappaFuori` whether a page
+// The pages a usage map names within the file, in order; `oltre` gets the
+// first page past the end of the file that it names, or -1, and
+// `quanteOltre` how many it names there; `mappaFuori` whether a page
 // holding the map's own bits lies past the end (libmdb ends the process on
-// such a page).
+// such a page; the pages it would name are not known).
 // Type 0 maps hold the bits themselves after the first page they describe;
 // type 1 maps list the pages that hold the bits, each covering as many pages
 // as a page has bits after its 4-byte header.
-std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64 &oltre, bool *mappaFuori = nullptr)
+std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64 &oltre, int *quanteOltre = nullptr,
+                                     bool *mappaFuori = nullptr)
 {
     std::vector<qint64> pagine;
     oltre = -1;
+    int oltreLaFine = 0;
     if (mappaFuori)
         *mappaFuori = false;
+    if (quanteOltre)
+        *quanteOltre = 0;
     if (mappa.isEmpty())
         return pagine;
     const auto byte = [](const QByteArray &b, qint64 i) { return quint8(b[qsizetype(i)]); };
@@ -45,59 +50,39 @@ std::vector<qint64> pagineDellaMappa(FileMdb &f, const QByteArray &mappa, qint64
         if (pagina >= f.pagine) {
             if (oltre < 0)
                 oltre = pagina;
+            ++oltreLaFine;
             return;
         }
         pagine.push_back(pagina);
     };
     if (mappa[0] == 0 && mappa.size() >= 5) {
         const qint64 prima = intero32(mappa, 1);
-        for (qint64 i = 0; i < (mappa.size() - 5) * 8 && oltre < 0; ++i)
+        for (qint64 i = 0; i < (mappa.size() - 5) * 8; ++i)
             if (byte(mappa, 5 + i / 8) & (1u << (i % 8)))
                 nomina(prima + i);
     } else if (mappa[0] == 1) {
         const qint64 perPagina = (f.mdb->fmt->pg_size - 4) * 8;
-        for (qint64 k = 0; 1 + 4 * k + 3 < mappa.size() && oltre < 0; ++k) {
+        for (qint64 k = 0; 1 + 4 * k + 3 < mappa.size(); ++k) {
             const qint64 pagina = intero32(mappa, 1 + 4 * k);
             if (pagina == 0)
                 continue;
             if (pagina >= f.pagine || mdb_read_pg(f.mdb.get(), gulong(pagina)) != f.mdb->fmt->pg_size) {
-                oltre = pagina;
+                if (oltre < 0)
+                    oltre = pagina;
+                ++oltreLaFine;
                 if (mappaFuori)
                     *mappaFuori = true;
-                break;
+                continue;
             }
             const QByteArray bit(reinterpret_cast<const char *>(f.mdb->pg_buf), f.mdb->fmt->pg_size);
-            for (qint64 i = 0; i < perPagina && oltre < 0; ++i)
+            for (qint64 i = 0; i < perPagina; ++i)
                 if (byte(bit, 4 + i / 8) & (1u << (i % 8)))
                     nomina(k * perPagina + i);
         }
     }
+    if (quanteOltre)
+        *quanteOltre = oltreLaFine;
     return pagine;
-}
-
-} // namespace
-
-void incompleto(const FileMdb &f, const QString &nome)
-{
-    illeggibile(f.percorso, QStringLiteral("il file è incompleto, %1 prosegue oltre la fine del file").arg(nome));
-}
-
-namespace
-{
-
-// A table whose map lies in part past the end of the file belongs to a copy
-// cut short, and libmdb would end the process on it. A page of rows past the
-// end is weighed after the rows are read (righeIlleggibili): libmdb reads
-// what is left, and the table's own count tells a copy cut short from a map
-// with one bit too many.
-void controllaPagine(FileMdb &f, MdbTableDef *t, const QString &nome)
-{
-    const QByteArray mappa(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
-    qint64 oltre = -1;
-    bool mappaFuori = false;
-    pagineDellaMappa(f, mappa, oltre, &mappaFuori);
-    if (mappaFuori)
-        incompleto(f, nome);
 }
 
 } // namespace
@@ -142,48 +127,66 @@ bool paginaDellaTabella(MdbHandle *mdb, quint32 definizione)
 
 } // namespace
 
-int aggiungiPagineFuoriMappa(FileMdb &f, MdbTableDef *t, quint32 definizione)
+namespace
 {
-    MdbHandle *mdb = f.mdb.get();
-    qint64 oltre = -1;
-    const PagineTabella mappa = pagineDellaTabella(f, t, definizione, oltre);
-    if (oltre >= 0)
-        return 0;
-    qint64 elencate = 0;
-    for (size_t i = 0; i < mappa.pagine.size(); ++i)
-        if (!mappa.estranee[i] && mdb_read_pg(mdb, gulong(mappa.pagine[i])) == mdb->fmt->pg_size)
-            elencate += listaRighe(mdb->pg_buf, mdb->fmt).righe;
-    const qint64 contate = qint64(t->num_rows);
-    if (elencate >= contate)
-        return 0;
-    std::vector<qint64> fuori;
-    qint64 righeFuori = 0;
-    const std::set<qint64> nellaMappa(mappa.pagine.cbegin(), mappa.pagine.cend());
-    for (qint64 p = 3; p < f.pagine; ++p) {
-        if (nellaMappa.count(p) || mdb_read_pg(mdb, gulong(p)) != mdb->fmt->pg_size ||
-            !paginaDellaTabella(mdb, definizione))
-            continue;
-        fuori.push_back(p);
-        righeFuori += listaRighe(mdb->pg_buf, mdb->fmt).righe;
-    }
-    if (fuori.empty() || elencate + righeFuori > contate)
-        return 0;
-    // A map of the first kind, from the first page to the last of them.
-    std::vector<qint64> tutte(mappa.pagine.cbegin(), mappa.pagine.cend());
-    tutte.insert(tutte.end(), fuori.cbegin(), fuori.cend());
-    std::sort(tutte.begin(), tutte.end());
-    const qint64 prima = tutte.front();
-    const size_t dimensione = 5 + size_t((tutte.back() - prima) / 8 + 1);
+
+// Gives libmdb the map of the first kind that names `pagine` (in order),
+// in place of the table's own.
+void sostituisciMappa(MdbTableDef *t, const std::vector<qint64> &pagine)
+{
+    const qint64 prima = pagine.empty() ? 0 : pagine.front();
+    const size_t dimensione = 5 + (pagine.empty() ? 1 : size_t((pagine.back() - prima) / 8 + 1));
     auto *nuova = static_cast<unsigned char *>(g_malloc0(dimensione));
     nuova[0] = 0;
     for (int i = 0; i < 4; ++i)
         nuova[1 + i] = static_cast<unsigned char>((quint64(prima) >> (8 * i)) & 0xFF);
-    for (const qint64 p : tutte)
+    for (const qint64 p : pagine)
         nuova[5 + (p - prima) / 8] |= static_cast<unsigned char>(1u << ((p - prima) % 8));
     g_free(t->usage_map);
     t->usage_map = nuova;
     t->map_sz = dimensione;
-    return int(fuori.size());
+}
+
+} // namespace
+
+MappaRiletta rileggiMappa(FileMdb &f, MdbTableDef *t, quint32 definizione)
+{
+    MdbHandle *mdb = f.mdb.get();
+    MappaRiletta esito;
+    const QByteArray bit(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz));
+    qint64 oltre = -1;
+    bool mappaFuori = false;
+    const std::vector<qint64> nominate = pagineDellaMappa(f, bit, oltre, &esito.oltreFine, &mappaFuori);
+    qint64 elencate = 0;
+    for (const qint64 p : nominate)
+        if (mdb_read_pg(mdb, gulong(p)) == mdb->fmt->pg_size && paginaDellaTabella(mdb, definizione))
+            elencate += righeDellaLista(mdb->pg_buf, mdb->fmt);
+    const qint64 contate = qint64(t->num_rows);
+    std::vector<qint64> fuori;
+    if (elencate < contate || mappaFuori) {
+        qint64 righeFuori = 0;
+        const std::set<qint64> nellaMappa(nominate.cbegin(), nominate.cend());
+        for (qint64 p = 3; p < f.pagine; ++p) {
+            if (nellaMappa.count(p) || mdb_read_pg(mdb, gulong(p)) != mdb->fmt->pg_size ||
+                !paginaDellaTabella(mdb, definizione))
+                continue;
+            fuori.push_back(p);
+            righeFuori += righeDellaLista(mdb->pg_buf, mdb->fmt);
+        }
+        // Pages that list more rows than the table counts are pages it let
+        // go of, whose rows it no longer holds.
+        if (elencate + righeFuori > contate)
+            fuori.clear();
+    }
+    esito.fuoriMappa = int(fuori.size());
+    if (fuori.empty() && esito.oltreFine == 0)
+        return esito;
+    std::vector<qint64> tutte(nominate.cbegin(), nominate.cend());
+    tutte.insert(tutte.end(), fuori.cbegin(), fuori.cend());
+    std::sort(tutte.begin(), tutte.end());
+    tutte.erase(std::unique(tutte.begin(), tutte.end()), tutte.end());
+    sostituisciMappa(t, tutte);
+    return esito;
 }
 
 namespace
@@ -215,21 +218,27 @@ bool definizioneInUnaPagina(MdbHandle *mdb)
 // Before libmdb reads a table's definition: the page is one, and what it
 // points to (the rows that hold its usage maps, its continuation when the
 // columns go on past the page) lies inside the file. libmdb would follow a
-// pointer past the end into memory it never filled. A continuation past the
-// end of a definition that fits on its page is never read (a bit flipped in
-// a pointer nobody follows): mdb-export reads the table, and so does this.
-void controllaDefinizione(FileMdb &f, quint32 pagina, const QString &nome, const QString &danno)
+// pointer past the end into memory it never filled. The file's length is a
+// whole number of pages (ContaPagine), so a pointer past its end is a
+// damaged pointer, never a file cut short, and is named so (`danno` is "la
+// tabella X è danneggiata"). A continuation past the end of a definition
+// that fits on its page is never read (a bit flipped in a pointer nobody
+// follows): mdb-export reads the table, and so does this.
+void controllaDefinizione(FileMdb &f, quint32 pagina, const QString &danno)
 {
     MdbHandle *mdb = f.mdb.get();
+    const QString nessuna = QStringLiteral(" è indicata su una pagina che il file non ha");
     if (qint64(pagina) >= f.pagine)
-        incompleto(f, nome);
+        illeggibile(f.percorso, danno + QStringLiteral(", la sua definizione") + nessuna);
     if (mdb_read_pg(mdb, pagina) != mdb->fmt->pg_size || mdb->pg_buf[0] != 0x02)
         illeggibile(f.percorso, danno);
     const qint64 seguito = qint64(quint32(mdb_get_int32(mdb->pg_buf, 4)));
     const qint64 usate = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_usage_map_offset))) >> 8;
     const qint64 libere = qint64(quint32(mdb_get_int32(mdb->pg_buf, mdb->fmt->tab_free_map_offset))) >> 8;
-    if ((seguito >= f.pagine && !definizioneInUnaPagina(mdb)) || usate >= f.pagine || libere >= f.pagine)
-        incompleto(f, nome);
+    if (seguito >= f.pagine && !definizioneInUnaPagina(mdb))
+        illeggibile(f.percorso, danno + QStringLiteral(", il seguito della sua definizione") + nessuna);
+    if (usate >= f.pagine || libere >= f.pagine)
+        illeggibile(f.percorso, danno + QStringLiteral(", la sua mappa delle pagine") + nessuna);
 }
 
 } // namespace
@@ -255,26 +264,34 @@ FileMdb apri(const QString &percorso)
     catalogo.object_type = MDB_TABLE;
     catalogo.table_pg = 2;
     std::strcpy(catalogo.object_name, "MSysObjects");
-    const QString elenco = QStringLiteral("l'elenco delle tabelle");
     const QString elencoDanneggiato = QStringLiteral("l'elenco delle tabelle è danneggiato");
-    controllaDefinizione(f, 2, elenco, elencoDanneggiato);
+    controllaDefinizione(f, 2, elencoDanneggiato);
     {
         TabellaMdb t(mdb_read_table(&catalogo));
         if (!t)
             illeggibile(percorso, elencoDanneggiato);
-        controllaPagine(f, t.get(), elenco);
-        // A lost page of the catalogue would hide the tables named on it.
+        // libmdb reads the catalogue again by its own map: a page of the
+        // map's bits past the end of the file would end the process.
         qint64 oltre = -1;
+        bool mappaFuori = false;
+        pagineDellaMappa(f, QByteArray(reinterpret_cast<const char *>(t->usage_map), qsizetype(t->map_sz)), oltre,
+                         nullptr, &mappaFuori);
+        if (mappaFuori)
+            illeggibile(percorso, elencoDanneggiato + QStringLiteral(", la sua mappa delle pagine ne nomina una che "
+                                                                     "il file non ha"));
+        // A lost page of the catalogue would hide the tables named on it.
         if (pagineEstranee(f, t.get(), 2, oltre) > 0)
             illeggibile(percorso, elencoDanneggiato);
         // A page past the end hides them too, unless every row the
-        // catalogue counts is read.
+        // catalogue counts is read (a bit of its map turned, which names a
+        // page nobody wrote).
         if (oltre >= 0) {
             if (!mdb_read_columns(t.get()))
                 illeggibile(percorso, elencoDanneggiato);
             GiroRighe giro(f, t.get());
             if (giro.contaLeRestanti() < qint64(t->num_rows))
-                incompleto(f, elenco);
+                illeggibile(percorso, elencoDanneggiato + QStringLiteral(", la sua mappa delle pagine ne nomina una "
+                                                                         "che il file non ha"));
         }
     }
     if (!mdb_read_catalog(f.mdb.get(), MDB_TABLE))
@@ -325,11 +342,11 @@ bool nomiLeggibili(MdbTableDef *t)
 
 } // namespace
 
-TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso)
+TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso, MappaRiletta *mappa)
 {
     const QString nome = QString::fromUtf8(voce->object_name);
     const QString danno = QStringLiteral("la tabella %1 è danneggiata").arg(nome);
-    controllaDefinizione(f, quint32(voce->table_pg), QStringLiteral("la tabella ") + nome, danno);
+    controllaDefinizione(f, quint32(voce->table_pg), danno);
     TabellaMdb t(mdb_read_table(voce));
     if (!t || !mdb_read_columns(t.get()))
         illeggibile(f.percorso, danno);
@@ -367,7 +384,10 @@ TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso)
                 *contoRimesso = true;
         }
     }
-    controllaPagine(f, t.get(), QStringLiteral("la tabella ") + nome);
+    // Before any walk of its rows: libmdb walks the map it is given.
+    const MappaRiletta m = rileggiMappa(f, t.get(), quint32(voce->table_pg));
+    if (mappa)
+        *mappa = m;
     return t;
 }
 

@@ -4,7 +4,9 @@
 // libmdb follows it. libmdb trusts what it reads: a pointer past the end of
 // the file sends it into memory it never filled, a usage map past the end
 // ends the process, and a page of the map that is no page of the table is
-// passed over without a word.
+// passed over without a word. A table's map is its description of its
+// pages, a witness of its rows and never their judge: the pages it names
+// past the end are left out, and those it lost are found by their head.
 
 #include "platform/jet/FormatoJet.h"
 
@@ -39,10 +41,11 @@ struct FileMdb {
     qint64 pagine = 0;
 };
 
-// The file cannot be read: ErroreLettura with the reason.
+// The file cannot be read: ErroreLettura with the reason. The file's length
+// is a whole number of pages (ContaPagine refuses any other), so nothing
+// past its end is a file cut short: a pointer or a map that names a page
+// the file has not is damage of its own, named as such.
 [[noreturn]] void illeggibile(const QString &percorso, const QString &motivo);
-// "il file è incompleto, `nome` prosegue oltre la fine del file".
-[[noreturn]] void incompleto(const FileMdb &f, const QString &nome);
 
 // Opens the Jet file, its catalogue checked and read.
 FileMdb apri(const QString &percorso);
@@ -54,13 +57,22 @@ QHash<QString, MdbCatalogEntry *> tabelleUtente(MdbHandle *mdb);
 // statement.
 bool nomeValido(const QString &nome);
 
+// What the usage map of a table said beyond its pages (rileggiMappa).
+struct MappaRiletta {
+    int fuoriMappa = 0; // data pages of the table it did not name, found by their head
+    int oltreFine = 0;  // pages past the end of the file it named
+};
+
 // A table's definition, its columns and usage map, read by libmdb once its
 // pages were checked. A count of columns one bit changed sends libmdb to
 // read the names from the entries or the entries from the names: where the
 // count as read gives names that cannot be read, and the count one bit
 // away gives every name readable and distinct, that one is taken, and
-// `contoRimesso` (when given) says so.
-TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso = nullptr);
+// `contoRimesso` (when given) says so. Its usage map is read again
+// (rileggiMappa) before any walk of its rows, and `mappa` (when given)
+// says what that found.
+TabellaMdb leggiTabella(FileMdb &f, MdbCatalogEntry *voce, bool *contoRimesso = nullptr,
+                        MappaRiletta *mappa = nullptr);
 
 // The pages a table's map names, in order, and which of them are no data
 // pages of the table: libmdb passes over such a page (zeroed by a bad
@@ -75,12 +87,17 @@ struct PagineTabella {
 PagineTabella pagineDellaTabella(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre);
 int pagineEstranee(FileMdb &f, MdbTableDef *t, quint32 definizione, qint64 &oltre);
 
-// The data pages of a table that its usage map does not name, where the
-// table counts more rows than the pages of its map list (a map a disk
-// damaged): pages of the file whose head names the table's definition. The
-// table is given a map that names them too, so that libmdb reads their rows,
-// unless they list more rows than the table counts (pages the table let go
-// of, whose rows it no longer holds). Returns how many pages it added.
-int aggiungiPagineFuoriMappa(FileMdb &f, MdbTableDef *t, quint32 definizione);
+// The usage map of a table, read again: a map is the table's description
+// of its pages, a witness of its rows and not their judge. The pages it
+// names past the end of the file (`oltreFine`) are pages nobody wrote, as
+// the file's whole length says, and are left out of the map libmdb walks
+// (a page of the map's own bits past the end among them, on which libmdb
+// would end the process). Where the pages it names within the file list
+// fewer rows than the table counts, or part of the map could not be read,
+// the data pages of the file whose head names the table's definition
+// (`fuoriMappa`) are added to it, so that libmdb reads their rows, unless
+// they list more rows than the table counts (pages the table let go of,
+// whose rows it no longer holds).
+MappaRiletta rileggiMappa(FileMdb &f, MdbTableDef *t, quint32 definizione);
 
 } // namespace jet::lettura

@@ -133,24 +133,25 @@ void controllaNota(FileMdb &file, const MdbField &f, const QString &tabella)
     const quint32 testa = quint32(mdb_get_int32(mdb->pg_buf, f.start));
     if (testa & 0x80000000u)
         return;
-    auto incompleto = [&] {
-        illeggibile(file.percorso,
-                    QStringLiteral("il file è incompleto, una nota della tabella %1 prosegue oltre la fine del file")
-                        .arg(tabella));
-    };
+    const QString danneggiata = QStringLiteral("una nota della tabella %1 è danneggiata").arg(tabella);
     qint64 dove = qint64(quint32(mdb_get_int32(mdb->pg_buf, f.start + 4)));
     // A chain of pages, each row beginning with the place of the next; a
-    // chain longer than the file has pages runs in a circle.
+    // chain longer than the file has pages runs in a circle. The file's
+    // length is a whole number of pages: a page past its end is a damaged
+    // pointer, not a file cut short.
     for (qint64 passi = 0; dove != 0; ++passi) {
-        if ((dove >> 8) >= file.pagine || passi > file.pagine)
-            incompleto();
+        if ((dove >> 8) >= file.pagine)
+            illeggibile(file.percorso, danneggiata + QStringLiteral(", il suo testo è indicato su una pagina che il "
+                                                                    "file non ha"));
+        if (passi > file.pagine)
+            illeggibile(file.percorso, danneggiata);
         if (testa & 0x40000000u)
             return;
         void *buf = nullptr;
         int inizio = 0;
         size_t lunghezza = 0;
         if (mdb_find_pg_row(mdb, int(dove), &buf, &inizio, &lunghezza) || lunghezza < 4)
-            illeggibile(file.percorso, QStringLiteral("una nota della tabella %1 è danneggiata").arg(tabella));
+            illeggibile(file.percorso, danneggiata);
         dove = qint64(quint32(mdb_get_int32(static_cast<unsigned char *>(buf), inizio)));
     }
 }

@@ -370,10 +370,21 @@ QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella
 } // namespace
 
 PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> &perseLette,
-                                  const QHash<QString, qint64> &attese)
+                                  const QHash<QString, qint64> &attese, const QHash<QString, qint64> &alPiuLetti)
 {
     PerditePratiche esito;
-    const QList<dao::LostRows> perse = conLePerditeSenzaPosto(db, perseLette, attese);
+    // The movements a count claims and the pages belie bound the loss
+    // (below); of the other tables they weigh as the rows their structures
+    // say they hold.
+    QHash<QString, qint64> tutteAttese = attese;
+    qint64 movimentiAlPiu = 0;
+    for (auto it = alPiuLetti.cbegin(); it != alPiuLetti.cend(); ++it) {
+        if (eTabella(it.key(), "ScalTot"))
+            movimentiAlPiu += *it;
+        else if (*it > 0)
+            tutteAttese[it.key()] += *it;
+    }
+    const QList<dao::LostRows> perse = conLePerditeSenzaPosto(db, perseLette, tutteAttese);
 
     // The movements each key holds in the copy.
     QHash<QString, qint64> letti;
@@ -476,6 +487,13 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         } else {
             altre.insert(l.table);
         }
+    }
+    // Movements a count claims beyond what every page holds: at most as
+    // many were lost, where nothing shows.
+    if (movimentiAlPiu > 0 && db.hasTable(QStringLiteral("ScalTot"))) {
+        esito.movimentiPersi = true;
+        alPiu += movimentiAlPiu;
+        ovunque = true;
     }
 
     // Each count judged against the rows (ContiMovimenti): a damaged one

@@ -176,8 +176,15 @@ struct PerditePratiche {
 // carries), the keys of no case of the copy that rows carry, and the cases
 // such rows may be of. A row lost that cannot be tied to a case names every
 // case it may be of, as one that may have lost it (forse).
+// `alPiu` gives, by table, rows beyond `attese` that a count of the copy
+// claims and its pages belie (every page read, and they hold fewer): a
+// count a disk may have raised, or rows whose place a damage hid. It bounds
+// what was lost where nothing shows, and never vouches for it: of the
+// movements, a case whose own count its rows fill is whole beside it. Of
+// the other tables it weighs as `attese`.
 PerditePratiche PerditePerPratica(dao::Database &copia, const QList<dao::LostRows> &perse,
-                                  const QHash<QString, qint64> &attese = {});
+                                  const QHash<QString, qint64> &attese = {},
+                                  const QHash<QString, qint64> &alPiu = {});
 
 // "127/2024" from a case key (Numero, Anno, ProgressivoPratica); the key
 // itself when it is not one.

@@ -133,9 +133,13 @@ TEST(FileFaults, EachFaultIsToldApart)
                        QLocale(QLocale::Italian).toString(ok.pageSize)));
     const QString whole = dir.file(QStringLiteral("senzacoda.db"));
     writeAll(whole, readAll(sound).left(int((ok.pages - 20) * ok.pageSize)));
+    // Cut at a page boundary, its length is whole: the first page's count
+    // of pages tells what is missing, and the file is never called cut short.
     const DaoError e3 = errorOf([&] { Database::open(whole, kKey); });
     EXPECT_EQ(e3.number(), err::Damaged);
-    EXPECT_TRUE(e3.description().contains(QStringLiteral("incompleto"))) << e3.description().toStdString();
+    EXPECT_TRUE(e3.description().contains(QStringLiteral("la prima ne conta più di quante il file ne abbia")))
+        << e3.description().toStdString();
+    EXPECT_FALSE(e3.description().contains(QStringLiteral("incompleto"))) << e3.description().toStdString();
 
     // Another key: the password, named as such.
     const DaoError e4 = errorOf([&] { Database::open(sound, QStringLiteral("un'altra")); });

@@ -266,7 +266,10 @@ TEST_P(LettoreJet, PagineCodificate)
 
 // Copies cut short, at a page boundary and off it, and pages overwritten:
 // every one is refused with a reason that names the damage, never read as a
-// file with fewer rows or without its tables. The file holds a table of
+// file with fewer rows or without its tables. Only a length that is no whole
+// number of pages tells a file cut short ("incompleto"): cut at a page
+// boundary, its length is whole, and what names pages it has not (the map
+// of its list of tables) is named as damaged. The file holds a table of
 // 3.000 rows and notes on long-value pages, as a backup does.
 TEST_P(LettoreJet, FileDanneggiati)
 {
@@ -292,7 +295,10 @@ TEST_P(LettoreJet, FileDanneggiati)
     for (qint64 p = 1; p < pagine; p += std::max<qint64>(1, pagine / 40)) {
         const QString file = scriviFile(QStringLiteral("tagliato%1.mdb").arg(p), contenuto.left(p * pagina));
         const QString m = motivo(file);
-        EXPECT_TRUE(m.startsWith(QStringLiteral("il file è incompleto"))) << p << " of " << pagine << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("danneggiat")) || m.startsWith(QStringLiteral("il file ha solo ")))
+            << p << " of " << pagine << ": " << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("incompleto")) || m.contains(QStringLiteral("oltre la fine del file")))
+            << p << " of " << pagine << ": " << m.toStdString();
         ++tagli;
     }
     EXPECT_GE(tagli, 20);

@@ -300,7 +300,7 @@ qint64 ContaRighe(const QString &origine, const QString &tabella)
         saltate << dao::LostRows{QString::fromUtf8(voce->object_name), 0, 0, giro.saltate(), {}};
     if (const auto r = righeIlleggibili(file, t.get(), QString::fromUtf8(voce->object_name), n, giro, nullptr, saltate,
                                         mappa);
-        r && !r->soloFuoriMappa())
+        r && !r->soloFuoriMappa() && !r->nullaPerso())
         throw ErroreLettura(origine, *r);
     return n;
 }

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace registro;
@@ -249,8 +250,11 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         // Rows lost where nothing shows where they lay.
         if (l.after <= 0 && l.before <= 0) {
             m_ovunque = true;
+            m_allaFine = true;
             continue;
         }
+        if (l.before <= 0)
+            m_allaFine = true;
         // A stretch between two bands of one case lost that case's.
         const Vicini v = viciniDelTratto(db, tabella, l);
         m_intervalli.append({v.prima, v.dopo});
@@ -269,10 +273,12 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
                     }
         // Where it does not name every row lost, the cases whose bands lie
         // on either side of the stretch may have had more of them in it.
-        if (l.rows < 0 || nominate < l.rows)
+        if (l.rows < 0 || nominate < l.rows) {
+            m_nonNominate = true;
             for (const QString &k : {v.prima, v.dopo})
                 if (!k.trimmed().isEmpty())
                     m_aiMargini.insert(k);
+        }
     }
     if (!m_persa)
         return;
@@ -291,10 +297,49 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         if (m_conTipo)
             ++(rs->Fields(QStringLiteral("D")).toBool() ? m_debitore : m_creditore)[k];
     }
+    if (scaglioni && EsisteCampo(db, tabella, QStringLiteral("IDScaglione")))
+        lacuneDeiNumeri(db, tabella);
     if (!db.hasTable(QStringLiteral("Dati")))
         return;
     m_conFisso = scaglioni && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso"));
     m_conFissoDeb = m_conTipo && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
+}
+
+void ScaglioniPersi::lacuneDeiNumeri(dao::Database &db, const QString &tabella)
+{
+    // Each save gives a band the greatest number plus one: a band lost left
+    // its number to no band, between the numbers of the bands written next
+    // to it, or after the last. A number two bands carry places neither.
+    QList<std::pair<qint64, QString>> numeri;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT IDScaglione AS I, Chiave AS K FROM [%1]").arg(tabella),
+                               dao::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->MoveNext()) {
+        const dao::Variant id = rs->Fields(QStringLiteral("I"));
+        if (id.isNull() || !id.isNumeric())
+            return;
+        const double v = id.toDouble();
+        if (!std::isfinite(v) || v < 1 || v != std::floor(v))
+            return;
+        numeri.append({qint64(v), piega(dao::nzString(rs->Fields(QStringLiteral("K"))))});
+    }
+    std::sort(numeri.begin(), numeri.end());
+    for (qsizetype i = 1; i < numeri.size(); ++i)
+        if (numeri[i].first == numeri[i - 1].first)
+            return;
+    m_numerate = true;
+    if (numeri.isEmpty())
+        return;
+    if (numeri.first().first > 1)
+        m_allaLacuna.insert(numeri.first().second);
+    // A band lost after the last leaves no number missing: the case of the
+    // last may have lost bands where a stretch ends the table.
+    if (m_allaFine)
+        m_allaLacuna.insert(numeri.last().second);
+    for (qsizetype i = 1; i < numeri.size(); ++i)
+        if (numeri[i].first - numeri[i - 1].first > 1) {
+            m_allaLacuna.insert(numeri[i - 1].second);
+            m_allaLacuna.insert(numeri[i].second);
+        }
 }
 
 QString ScaglioniPersi::campiDati() const
@@ -329,7 +374,17 @@ std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao
             return (i.first.isEmpty() || i.first <= k) && (i.second.isEmpty() || k <= i.second);
         });
     };
-    if (!dentro && !m_aiMargini.contains(k) && !m_ovunque && !traIMargini())
+    // Where the table's index of keys does not name every band lost, and
+    // the bands carry their numbers, those missing tell where bands were
+    // lost: a case whose bands lie with none of their numbers missing beside
+    // them lost none, wherever the stretch lay in the file, and one beside a
+    // number missing may have.
+    // A case none of whose bands was read may have had them all where
+    // nothing shows (or between the keys beside a stretch: traIMargini).
+    const bool aiMargini = m_numerate ? ((m_nonNominate || m_ovunque) && m_allaLacuna.contains(k)) ||
+                                            (m_letti.value(k) == 0 && m_ovunque)
+                                      : m_aiMargini.contains(k) || m_ovunque;
+    if (!dentro && !aiMargini && !traIMargini())
         return std::nullopt;
     PerditaPratica p;
     p.chiave = chiave;

@@ -219,6 +219,14 @@ class ScaglioniPersi
     QString m_tabella;
     bool m_persa = false, m_conTipo = false, m_conFisso = false, m_conFissoDeb = false;
     QSet<QString> m_dentro, m_aiMargini;
+    // Where the bands carry numbers of their own, one to a band: the cases
+    // whose bands lie beside a number no band carries (or at the end).
+    void lacuneDeiNumeri(dao::Database &db, const QString &tabella);
+    bool m_numerate = false;
+    // A stretch lost whose bands the index of keys does not all name; one
+    // that ends the table, or lies where nothing shows.
+    bool m_nonNominate = false, m_allaFine = false;
+    QSet<QString> m_allaLacuna;
     QHash<QString, qint64> m_letti, m_creditore, m_debitore;
     // Rows lost where nothing shows: any case may have had them.
     bool m_ovunque = false;

@@ -190,10 +190,18 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                     return righe[k].chiave;
             return QString();
         };
+        // Bands carry the number a save gave them in turn: of a case whose
+        // row was lost, the order of those numbers tells whether a band under
+        // its key is its own or another case's (ScaglioniAltrui), and names
+        // the case it may be of.
+        const bool bandeNumerate =
+            eTabella(t, "Scaglioni") && EsisteCampo(db, t, QStringLiteral("IDScaglione"));
         QHash<QString, QList<QString>> vicinePerChiave; // a key's cases one character away
         for (size_t i = 0; i < righe.size(); ++i) {
             const Riga &r = righe[i];
             if (!r.orfana)
+                continue;
+            if (perse.contains(r.chiave) && bandeNumerate)
                 continue;
             if (perse.contains(r.chiave)) {
                 const QString a = vicina(i, -1), b = vicina(i, 1);

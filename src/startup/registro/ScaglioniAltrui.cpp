@@ -519,15 +519,18 @@ void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const Q
         for (const QString &altra : *it)
             coppia(it.key(), altra);
     // Where the copy's bands show damage, the cases written one after the
-    // other whose ladders may be one: either may hold the other's band; and
-    // a case whose rate goes by bands of a side of which it holds none may
-    // have lost them under the key of any case whose bands of that side are
-    // in doubt.
-    if (danni || !di.isEmpty()) {
-        for (const auto &[x, y] : testimoni.contigui()) {
+    // other whose ladders may be one: either may hold the other's band. A
+    // band under the key of a case whose row did not read (lost, or a key a
+    // disk changed) shows such damage by itself.
+    for (const auto &[x, y] : testimoni.contigui())
+        if (danni || !di.isEmpty() || !testimoni.nominabile(x) || !testimoni.nominabile(y)) {
             coppia(x, y);
             coppia(y, x);
         }
+    // A case whose rate goes by bands of a side of which it holds none may
+    // have lost them under the key of any case whose bands of that side are
+    // in doubt.
+    if (danni || !di.isEmpty()) {
         for (const bool debitore : {false, true})
             for (const QString &k : testimoni.senzaLeSue(debitore))
                 for (auto it = di.cbegin(); it != di.cend(); ++it)

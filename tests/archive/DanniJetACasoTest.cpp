@@ -45,12 +45,7 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
 {
     QElapsedTimer tempo;
     tempo.start();
-    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_JET_CORSE")
-                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_JET_CORSE")
-                          : kCorse;
-    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_JET_SEME")
-                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_JET_SEME"))
-                             : kSeme;
+    const auto [corse, seme, sola] = giroDallAmbiente(QStringLiteral("VESTRO_DANNI_JET"), kCorse, kSeme);
     const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);
@@ -76,9 +71,6 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
                                  .arg(sopra ? QStringLiteral(" sopra") : QString())
                                  .arg(danni.join(QStringLiteral("; ")));
         // One run of a long one, looked at alone (its damages drawn as in the whole run).
-        const int sola = qEnvironmentVariableIsSet("VESTRO_DANNI_JET_SOLA")
-                             ? qEnvironmentVariableIntValue("VESTRO_DANNI_JET_SOLA")
-                             : -1;
         if (sola >= 0 && corsa != sola)
             continue;
         const EsitoCorsa e = corri(file, c.byte, s, sopra, nome, false, sola >= 0);
@@ -111,7 +103,8 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
 // key of another case the copy holds (one character: a sound copy of other
 // bands, but for the ladder of the two cases), and one byte of a band's
 // place in its page's list moved. Judged as above. CI runs a few dozen
-// copies; VESTRO_DANNI_BANDE_CORSE and VESTRO_DANNI_BANDE_SEME run others.
+// copies; VESTRO_DANNI_BANDE_CORSE and VESTRO_DANNI_BANDE_SEME run others,
+// VESTRO_DANNI_BANDE_SOLA one of them alone.
 namespace
 {
 
@@ -162,12 +155,7 @@ QString danneggiaBanda(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator 
 
 TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
 {
-    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_BANDE_CORSE")
-                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_BANDE_CORSE")
-                          : kCorseBande;
-    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_BANDE_SEME")
-                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_BANDE_SEME"))
-                             : kSemeBande;
+    const auto [corse, seme, sola] = giroDallAmbiente(QStringLiteral("VESTRO_DANNI_BANDE"), kCorseBande, kSemeBande);
     const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);
@@ -194,7 +182,9 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
                                  .arg(corsa)
                                  .arg(fixture::NomeVersione(s.versione), sopra ? QStringLiteral(" sopra") : QString(),
                                       danni.join(QStringLiteral("; ")));
-        fallite << corri(file, c.byte, s, sopra, nome, false, false).tutto();
+        if (sola >= 0 && corsa != sola)
+            continue;
+        fallite << corri(file, c.byte, s, sopra, nome, false, sola >= 0).tutto();
     }
     for (int d = 0; d < kDanniBande; ++d)
         EXPECT_TRUE(provati.contains(d) || corse < kCorseBande) << d;
@@ -221,15 +211,7 @@ constexpr quint32 kSemeSpostate = 6151;
 
 TEST_F(DanniJetACaso, BandeSpostateTraPraticheConAltriDanni)
 {
-    const int corse = qEnvironmentVariableIsSet("VESTRO_BANDE_SPOSTATE_CORSE")
-                          ? qEnvironmentVariableIntValue("VESTRO_BANDE_SPOSTATE_CORSE")
-                          : kCorseSpostate;
-    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_BANDE_SPOSTATE_SEME")
-                             ? quint32(qEnvironmentVariableIntValue("VESTRO_BANDE_SPOSTATE_SEME"))
-                             : kSemeSpostate;
-    const int sola = qEnvironmentVariableIsSet("VESTRO_BANDE_SPOSTATE_SOLA")
-                         ? qEnvironmentVariableIntValue("VESTRO_BANDE_SPOSTATE_SOLA")
-                         : -1;
+    const auto [corse, seme, sola] = giroDallAmbiente(QStringLiteral("VESTRO_BANDE_SPOSTATE"), kCorseSpostate, kSemeSpostate);
     Sorgente scale;
     scale.pratiche = 30;
     scale.bande = 2;
@@ -374,15 +356,7 @@ QString dannoDelBlocco(CopiaJet &c, const CopiaJet &sana, QRandomGenerator &caso
 
 TEST_F(DanniJetACaso, DanniDelleDefinizioniInUnaCopiaJet)
 {
-    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_DEF_CORSE")
-                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_DEF_CORSE")
-                          : kCorseDefinizioni;
-    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_DEF_SEME")
-                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_DEF_SEME"))
-                             : kSemeDefinizioni;
-    const int sola = qEnvironmentVariableIsSet("VESTRO_DANNI_DEF_SOLA")
-                         ? qEnvironmentVariableIntValue("VESTRO_DANNI_DEF_SOLA")
-                         : -1;
+    const auto [corse, seme, sola] = giroDallAmbiente(QStringLiteral("VESTRO_DANNI_DEF"), kCorseDefinizioni, kSemeDefinizioni);
     const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);

@@ -130,15 +130,7 @@ TEST_F(DanniMappeACaso, MappeEContiDanneggiatiConAltriDanni)
 {
     QElapsedTimer tempo;
     tempo.start();
-    const int corse = qEnvironmentVariableIsSet("VESTRO_DANNI_MAPPE_CORSE")
-                          ? qEnvironmentVariableIntValue("VESTRO_DANNI_MAPPE_CORSE")
-                          : kCorse;
-    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_DANNI_MAPPE_SEME")
-                             ? quint32(qEnvironmentVariableIntValue("VESTRO_DANNI_MAPPE_SEME"))
-                             : kSeme;
-    const int sola = qEnvironmentVariableIsSet("VESTRO_DANNI_MAPPE_SOLA")
-                         ? qEnvironmentVariableIntValue("VESTRO_DANNI_MAPPE_SOLA")
-                         : -1;
+    const auto [corse, seme, sola] = fixture::danni::giroDallAmbiente(QStringLiteral("VESTRO_DANNI_MAPPE"), kCorse, kSeme);
     Sorgente sorgente;
     sorgente.pratiche = 20;
     sorgente.movimenti = 4;

@@ -72,6 +72,23 @@ const char *const kNomiDanni[] = {"tipo",
                                   "chiave con una cifra cambiata",
                                   "testo azzerato"};
 
+// A fuzz's runs, its seed and the one run looked at alone (-1: none), from
+// the environment (`prefisso`_CORSE, _SEME, _SOLA), or those kept for CI.
+struct Giro {
+    int corse;
+    quint32 seme;
+    int sola;
+};
+inline Giro giroDallAmbiente(const QString &prefisso, int corse, quint32 seme)
+{
+    const auto valore = [&](const char *nome, int altrimenti) {
+        const QByteArray variabile = (prefisso + QLatin1String(nome)).toLatin1();
+        return qEnvironmentVariableIsSet(variabile.constData()) ? qEnvironmentVariableIntValue(variabile.constData())
+                                                                : altrimenti;
+    };
+    return {valore("_CORSE", corse), quint32(valore("_SEME", int(seme))), valore("_SOLA", -1)};
+}
+
 // A row of a data page of the sound copy: where it lies.
 struct Riga {
     qint64 pagina;

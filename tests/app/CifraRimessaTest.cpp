@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -115,12 +116,10 @@ class CifraRimessa : public CaselleDigitate
     QStringList messaggi;
 };
 
-// A road from a box of the case window's steps; `lascia`: the road leaves
-// the box (Tab), where the window may keep the cursor or let it go on.
+// A road from a box of the case window's steps.
 struct Strada {
     const char *nome;
     std::function<void(DatiPratica &, Utente &)> premi;
-    bool lascia = false;
 };
 std::vector<Strada> stradePratica()
 {
@@ -133,15 +132,16 @@ std::vector<Strada> stradePratica()
             {"Esc", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Escape); }},
             {"the window's close box", [](DatiPratica &w, Utente &) { chiudiDalBordo(w); }},
             {"a click on the movements' tab", [](DatiPratica &w, Utente &) { clicA(w, w.cmdTab[1]); }},
-            {"Tab", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Tab); }, true}};
+            {"Tab", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Tab); }},
+            {"Shift+Tab", [](DatiPratica &w, Utente &) { tastoA(w, Qt::Key_Backtab, Qt::ShiftModifier); }}};
 }
 
 // The road a user took: step 1, the gross amount 15.000,00 (step 0, the
 // capital 10.000,00), "12 3" typed over it, a command; the message closed
 // with OK.
 // The box shows the figure it went back to selected: "9" typed then is 9,
-// and Avanti takes 9,00 into the case; Tab, which leaves the box, the same
-// where the window keeps the cursor in it.
+// and Avanti takes 9,00 into the case. The same on Tab and Shift+Tab, which
+// leave the box no more than a check's refusal lets them.
 TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfAStepTheFigurePutBackIsTypedOver)
 {
     // The capital typed at step 0: at step 1 one the 9,00 typed later may
@@ -177,20 +177,11 @@ TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfAStepTheFigurePutBackIsTypedOver)
                 EXPECT_EQ(box->text(), tenuto);
                 EXPECT_EQ(u.passo(), p.passo);
                 EXPECT_TRUE(w.isVisible());
-                // The cursor where the road leaves it, in the box or in the
-                // control Tab goes on to: a box it is in is typed over.
+                // The cursor in the box on every road, the leaving refused
+                // as a check refuses it: the box is typed over.
                 auto *fuoco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                if (!strada.lascia) {
-                    EXPECT_EQ(fuoco, box);
-                }
-                if (fuoco) {
-                    EXPECT_EQ(fuoco->selectedText(), fuoco->text());
-                }
-                if (fuoco != box) {
-                    tastoA(w, Qt::Key_A, Qt::AltModifier);
-                    EXPECT_EQ(p.passo == 0 ? w.guida().c.txtCapitale : w.guida().c.txtPrecetto, p.figura);
-                    return;
-                }
+                ASSERT_EQ(fuoco, box);
+                EXPECT_EQ(fuoco->selectedText(), fuoco->text());
                 digitaA(w, "9");
                 EXPECT_EQ(box->text(), QStringLiteral("9"));
                 tastoA(w, Qt::Key_A, Qt::AltModifier);
@@ -210,14 +201,15 @@ TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfATableEntryTheFigurePutBackIsTyped
     struct StradaTabella {
         const char *nome;
         std::function<void(tabelle::AggUsura &)> premi;
-        bool lascia = false;
     };
     const StradaTabella strade[] = {
         {"Alt+R (Registra)", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_R, Qt::AltModifier); }},
         {"a click on Registra", [](tabelle::AggUsura &f) { clicA(f, f.cmdMenu[0]); }},
         {"Enter", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_Return); }},
         {"the window's close box", [](tabelle::AggUsura &f) { chiudiDalBordo(f); }},
-        {"Tab", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_Tab); }, true},
+        {"Tab", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_Tab); }},
+        {"Shift+Tab", [](tabelle::AggUsura &f) { tastoA(f, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"a click into another box", [](tabelle::AggUsura &f) { clicA(f, f.txtImportoMassimo); }},
     };
     for (const StradaTabella &s : strade) {
         SCOPED_TRACE(s.nome);
@@ -237,9 +229,7 @@ TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfATableEntryTheFigurePutBackIsTyped
         EXPECT_EQ(box->text(), QStringLiteral("1.000,00"));
         EXPECT_TRUE(f.isVisible());
         auto *fuoco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (!s.lascia) {
-            EXPECT_EQ(fuoco, box);
-        }
+        EXPECT_EQ(fuoco, box);
         if (fuoco) {
             EXPECT_EQ(fuoco->selectedText(), fuoco->text());
             digitaA(f, "9");
@@ -255,9 +245,10 @@ TEST_F(CifraRimessa, AfterAnUnfinishedFigureOfATableEntryTheFigurePutBackIsTyped
 // The movements grid: an amount typed in its cell, the row's kind giving it
 // its sign (a payment's is minus), then "3 5" typed over it and a command
 // pressed or the cell left. The message names the figure as the cell shows
-// it, symbol and sign: "… La casella torna a € -2.000,00." On a command's
-// road the cell is still the one the cursor is on, and "9" typed there starts
-// the figure again.
+// it, symbol and sign: "… La casella torna a € -2.000,00." On every road the
+// cell is still the one the cursor is on, as a refused date keeps it (Tab,
+// Enter and a click on another cell move nowhere, a click on an option of
+// the page chooses nothing), and "9" typed there starts the figure again.
 TEST_F(CifraRimessa, TheGridSaysTheFigurePutBackAsItsCellShowsIt)
 {
     struct Riga {
@@ -269,13 +260,24 @@ TEST_F(CifraRimessa, TheGridSaysTheFigurePutBackAsItsCellShowsIt)
     struct StradaGriglia {
         const char *nome;
         std::function<void(DatiPratica &)> premi;
-        bool comando;
     };
     const StradaGriglia strade[] = {
-        {"a click on Registra", [](DatiPratica &w) { clicA(w, w.cmdMenu_Nuovo[7]); }, true},
-        {"Alt+R (Registra)", [](DatiPratica &w) { tastoA(w, Qt::Key_R, Qt::AltModifier); }, true},
-        {"Tab", [](DatiPratica &w) { tastoA(w, Qt::Key_Tab); }, false},
-        {"Enter", [](DatiPratica &w) { tastoA(w, Qt::Key_Return); }, false},
+        {"a click on Registra", [](DatiPratica &w) { clicA(w, w.cmdMenu_Nuovo[7]); }},
+        {"Alt+R (Registra)", [](DatiPratica &w) { tastoA(w, Qt::Key_R, Qt::AltModifier); }},
+        {"Tab", [](DatiPratica &w) { tastoA(w, Qt::Key_Tab); }},
+        {"Shift+Tab", [](DatiPratica &w) { tastoA(w, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Enter", [](DatiPratica &w) { tastoA(w, Qt::Key_Return); }},
+        {"a click on the row's Causale",
+         [](DatiPratica &w) {
+             SpreadGrid &g = *w.griglia();
+             clicA(w, g.viewport(), g.visualItemRect(g.item(1, col::Causale - 1)).center());
+         }},
+        {"a click on an option of the page",
+         [](DatiPratica &w) {
+             auto *o = w.findChild<QRadioButton *>(QStringLiteral("optTipoInserimento1"));
+             ASSERT_NE(o, nullptr);
+             clicA(w, o, QPoint(8, o->height() / 2));
+         }},
     };
     for (const Riga &r : righe)
         for (const StradaGriglia &s : strade) {
@@ -302,8 +304,8 @@ TEST_F(CifraRimessa, TheGridSaysTheFigurePutBackAsItsCellShowsIt)
                 EXPECT_EQ(messaggi,
                           QStringList{incompleto(QStringLiteral("3 5"), QString::fromUtf8(r.mostrata))});
                 EXPECT_EQ(g().displayText(2, col::Importo), QString::fromUtf8(r.mostrata));
-                if (!s.comando)
-                    return;
+                auto *opzione = w->findChild<QRadioButton *>(QStringLiteral("optTipoInserimento0"));
+                EXPECT_TRUE(opzione && opzione->isChecked());
                 EXPECT_EQ(g().activeRow(), 2);
                 EXPECT_EQ(g().activeCol(), col::Importo);
                 digitaA(*w, "9");
@@ -312,6 +314,177 @@ TEST_F(CifraRimessa, TheGridSaysTheFigurePutBackAsItsCellShowsIt)
                 EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
             }));
         }
+}
+
+// A step's rule refuses the figure typed (the gross amount under the
+// capital, a capital of 0): once the message is closed the figure refused is
+// selected, whichever command pressed, so that the next key types over it
+// ("20000" then Avanti goes on), never after "€ 9" ("€ 95,00", or "Il numero
+// inserito ha troppi decimali" for "5" typed after the cents).
+TEST_F(CifraRimessa, AFigureAStepRefusesIsSelectedToBeTypedOver)
+{
+    struct Caso {
+        int passo;
+        const char *digitato;
+        const char *messaggio;
+        const char *poi;
+        double preso;
+    };
+    const Caso casi[] = {
+        {1, "9", "Il capitale puro non può essere superiore al precetto", "20000", 20000},
+        {0, "0", "L'importo deve essere maggiore di 0", "5", 5},
+    };
+    const std::vector<Strada> strade = {stradePratica()[0], stradePratica()[1], stradePratica()[2]};
+    for (const Caso &c : casi)
+        for (const Strada &strada : strade) {
+            SCOPED_TRACE(testing::Message() << "step " << c.passo << ", " << strada.nome);
+            nuovaPraticaVuota();
+            ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+                QLineEdit *box = w.txtCapitale;
+                if (c.passo == 1) {
+                    u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+                    u.avanti();
+                    box = w.txtPrecetto;
+                }
+                clicA(w, box);
+                box->selectAll();
+                digitaA(w, c.digitato);
+                messaggi.clear();
+                strada.premi(w, u);
+                QTest::qWait(20);
+                ASSERT_EQ(messaggi, QStringList{QString::fromUtf8(c.messaggio)});
+                EXPECT_EQ(u.passo(), c.passo);
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                EXPECT_FALSE(box->text().isEmpty());
+                EXPECT_EQ(box->selectedText(), box->text());
+                digitaA(w, c.poi);
+                EXPECT_EQ(box->text(), QString::fromUtf8(c.poi));
+                tastoA(w, Qt::Key_A, Qt::AltModifier);
+                EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(u.passo(), c.passo + 1);
+                EXPECT_EQ(c.passo == 0 ? w.guida().c.txtCapitale : w.guida().c.txtPrecetto, c.preso);
+            }));
+        }
+}
+
+// A row the computation cannot take is named as the grid shows it: a
+// payment of 2.000,00, typed and left with Tab, then the computation before
+// the row's creditor rate was ever reached: the message names "€ -2.000,00", as the
+// cell shows it, never "-2.000,00".
+TEST_F(CifraRimessa, ARowTheComputationCannotTakeIsNamedAsTheGridShowsIt)
+{
+    nuovaPraticaVuota();
+    ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), [&] {
+        g().setActiveCell(2, col::Data);
+        scrivi(QStringLiteral("15012015"));
+        tasto(Qt::Key_Tab);
+        g().setText(2, col::Tipo, QStringLiteral("Pagamento"));
+        clic(2, col::Importo);
+        scrivi(QStringLiteral("2000"));
+        tasto(Qt::Key_Tab);
+        ASSERT_EQ(g().displayText(2, col::Importo), QStringLiteral("€ -2.000,00"));
+        ASSERT_EQ(g().text(2, col::TassoCred), QString());
+        messaggi.clear();
+        clicA(*w, w->cmdMenu_Nuovo[11]);
+        QTest::qWait(20);
+        ASSERT_FALSE(messaggi.isEmpty());
+        EXPECT_TRUE(messaggi.first().contains(QStringLiteral("(15-01-2015, Pagamento, € -2.000,00)")))
+            << messaggi.join(QLatin1Char('|')).toStdString();
+    }));
+}
+
+// A movement's date refused: a row dated 15-01-2015, "31022015" typed over
+// it and the cell left. The rule empties the cell and opens it again, to be
+// typed again; left with no date typed (Esc, Tab, Enter, a click on another
+// cell), the row keeps the date it had, never none.
+TEST_F(CifraRimessa, ADateTheGridRefusesLeavesTheRowItsDate)
+{
+    struct StradaData {
+        const char *nome;
+        std::function<void(DatiPratica &)> premi;
+    };
+    const StradaData strade[] = {
+        {"Esc", [](DatiPratica &w) { tastoA(w, Qt::Key_Escape); }},
+        {"Tab", [](DatiPratica &w) { tastoA(w, Qt::Key_Tab); }},
+        {"Enter", [](DatiPratica &w) { tastoA(w, Qt::Key_Return); }},
+        {"a click on the row's Causale",
+         [](DatiPratica &w) {
+             SpreadGrid &g = *w.griglia();
+             clicA(w, g.viewport(), g.visualItemRect(g.item(1, col::Causale - 1)).center());
+         }},
+    };
+    for (const StradaData &s : strade) {
+        SCOPED_TRACE(s.nome);
+        nuovaPraticaVuota();
+        ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), [&] {
+            g().setActiveCell(2, col::Data);
+            scrivi(QStringLiteral("15012015"));
+            tasto(Qt::Key_Tab);
+            ASSERT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
+            clic(2, col::Data);
+            digitaA(*w, "31022015");
+            messaggi.clear();
+            tastoA(*w, Qt::Key_Tab);
+            QTest::qWait(20);
+            EXPECT_EQ(messaggi, QStringList{QStringLiteral("La data 31-02-2015 è inesistente: febbraio 2015 ha 28 "
+                                                           "giorni")});
+            // The cell emptied and open again, as the rule has it.
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_TRUE(editor && g().isEditing());
+            EXPECT_EQ(g().text(2, col::Data), QString());
+            s.premi(*w);
+            QTest::qWait(20);
+            EXPECT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
+            EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+        }));
+    }
+}
+
+// A movement's date still being typed ("01-01-" and blanks) when the cell is
+// left: the words say the date is incomplete, and the cell gives back the
+// date the row held, selected in the cell open again, so that the date typed
+// next replaces it.
+TEST_F(CifraRimessa, ADateStillBeingTypedInTheGridGoesBackToTheRowsDate)
+{
+    struct StradaData {
+        const char *nome;
+        std::function<void(DatiPratica &)> premi;
+    };
+    const StradaData strade[] = {
+        {"Tab", [](DatiPratica &w) { tastoA(w, Qt::Key_Tab); }},
+        {"Enter", [](DatiPratica &w) { tastoA(w, Qt::Key_Return); }},
+        {"a click on Registra", [](DatiPratica &w) { clicA(w, w.cmdMenu_Nuovo[7]); }},
+        {"a click on the row's Causale",
+         [](DatiPratica &w) {
+             SpreadGrid &g = *w.griglia();
+             clicA(w, g.viewport(), g.visualItemRect(g.item(1, col::Causale - 1)).center());
+         }},
+    };
+    for (const StradaData &s : strade) {
+        SCOPED_TRACE(s.nome);
+        nuovaPraticaVuota();
+        ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), [&] {
+            g().setActiveCell(2, col::Data);
+            scrivi(QStringLiteral("15012015"));
+            tasto(Qt::Key_Tab);
+            ASSERT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
+            clic(2, col::Data);
+            digitaA(*w, "0101");
+            messaggi.clear();
+            s.premi(*w);
+            QTest::qWait(20);
+            EXPECT_EQ(messaggi, QStringList{QStringLiteral(
+                                    "La data \"01-01-\" è incompleta: vanno scritti il giorno, il mese e l'anno, "
+                                    "come in 31-12-2015. La casella torna a 15-01-2015.")});
+            EXPECT_EQ(g().text(2, col::Data), QStringLiteral("15-01-2015"));
+            EXPECT_EQ(g().activeRow(), 2);
+            EXPECT_EQ(g().activeCol(), col::Data);
+            digitaA(*w, "20022015");
+            tastoA(*w, Qt::Key_Tab);
+            EXPECT_EQ(g().text(2, col::Data), QStringLiteral("20-02-2015"));
+            EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+        }));
+    }
 }
 
 } // namespace

@@ -188,8 +188,11 @@ Ammortamento::Ammortamento(QWidget *padre)
         txtImportoRataE->setEnabled(senzaNumero);
     });
     connect(cboFrequenza, &QComboBox::activated, this, [this] { SceltaFrequenza(); });
-    // A start date left is written out in full, or today's when it is none.
+    // A start date left is written out in full, or today's when it is none;
+    // one still being typed goes back to the date it was, and stays.
     ControllaAllUscita(txtDataInizio, [this] {
+        if (RimettiDataIncompleta(txtDataInizio))
+            return false;
         UscitaDataInizio();
         return true;
     });
@@ -270,8 +273,7 @@ void Ammortamento::Calcola()
 {
     const DatiAmmortamento d = Dati();
     if (const auto m = ControllaCampiAmmortamento(d)) {
-        MsgAttenzione(*m);
-        (m_valutaSomma == QLatin1String("Lire") ? txtSomma : txtSommaE)->setFocus();
+        RifiutaCasella(m_valutaSomma == QLatin1String("Lire") ? txtSomma : txtSommaE, *m);
         return;
     }
     const PianoAmmortamento piano = CalcolaPianoAmmortamento(d);

@@ -9,6 +9,7 @@
 #include "common/globals/Globals.h"
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
+#include "common/ui/UscitaCampo.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -97,13 +98,10 @@ void Devalutazione::Calcola()
 {
     const DatiDevalutazione d = Dati();
     if (const auto a = ControllaCampiDevalutazione(d)) {
-        MsgAttenzione(a->messaggio);
-        if (a->campo == CampoDevalutazione::DataInizio)
-            txtDataInizio->setFocus();
-        else if (a->campo == CampoDevalutazione::DataFine)
-            txtDataFine->setFocus();
-        else
-            txtSomma->setFocus();
+        RifiutaCasella(a->campo == CampoDevalutazione::DataInizio ? txtDataInizio
+                       : a->campo == CampoDevalutazione::DataFine ? txtDataFine
+                                                                  : txtSomma,
+                       a->messaggio);
         return;
     }
     if (NotaScalaMobileDevalutazione(d))

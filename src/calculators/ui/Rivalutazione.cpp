@@ -213,19 +213,18 @@ void Rivalutazione::Calcola()
 {
     const DatiRivalutazione d = Dati();
     if (const auto a = ControllaCampiRivalutazione(d)) {
-        MsgAttenzione(a->messaggio);
         switch (a->campo) {
         case CampoRivalutazione::DataInizio:
-            txtDataInizio->setFocus();
+            RifiutaCasella(txtDataInizio, a->messaggio);
             break;
         case CampoRivalutazione::DataFine:
-            txtDataFine->setFocus();
+            RifiutaCasella(txtDataFine, a->messaggio);
             break;
         case CampoRivalutazione::Somma:
-            txtSomma->setFocus();
+            RifiutaCasella(txtSomma, a->messaggio);
             break;
         default:
-            txtIntConv->setFocus();
+            RifiutaCasella(txtIntConv, a->messaggio);
             break;
         }
         return;

@@ -17,6 +17,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/sys/Desktop.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace calcolatori
 {
@@ -192,15 +194,33 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
     return l;
 }
 
+namespace
+{
+// The twin's text as it stood when the user began typing in the box of the
+// pair that holds it (a property of that box), until the box is left.
+const char *const kGemelloPrima = "vestroGemelloPrimaDelDigitato";
+} // namespace
+
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo)
 {
+    QLineEdit *fonte = daLire ? lire : euro;
+    QLineEdit *gemello = daLire ? euro : lire;
     // A figure still being typed ("12 3") is none: the twin shows none
     // either, never the one the text held a key before ("12", 23.235 lire
-    // beside "12 3"). The box put back or finished, the twin follows again.
-    if (NumberValidator::unfinished(daLire ? lire : euro)) {
-        QLineEdit *gemello = daLire ? euro : lire;
+    // beside "12 3"). The box finished, the twin follows again.
+    if (NumberValidator::unfinished(fonte)) {
         if (campoAttivo != QLatin1String(daLire ? "Euro" : "Lire"))
             gemello->clear();
+        return;
+    }
+    // Put back, the pair is as it was before the typing: the twin shows
+    // again its own figure, never the twin of the figure put back (1.000.000
+    // lire gave 516,46 euro, whose twin is 1.000.006).
+    if (const QVariant prima = fonte->property(kGemelloPrima);
+        NumberValidator::putBack(fonte) && prima.isValid()) {
+        fonte->setProperty(kGemelloPrima, QVariant());
+        if (gemello->text() != prima.toString())
+            gemello->setText(prima.toString());
         return;
     }
     if (daLire && campoAttivo != QLatin1String("Euro")) {
@@ -429,6 +449,9 @@ void FinestraCalcolatore::keyReleaseEvent(QKeyEvent *e)
 
 EsitoCampoData NormalizzaCampoData(QLineEdit *campo)
 {
+    // A date still being typed goes back to the date the box held, said so.
+    if (RimettiDataIncompleta(campo))
+        return EsitoCampoData::NonValida;
     const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
     if (letta.esito == EsitoData::Vuota)
         return EsitoCampoData::Vuota;
@@ -488,6 +511,19 @@ void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QSt
     if (valutaDigitata) {
         QObject::connect(lire, &QLineEdit::textEdited, lire, [=] { *valutaDigitata = QStringLiteral("Lire"); });
         QObject::connect(euro, &QLineEdit::textEdited, euro, [=] { *valutaDigitata = QStringLiteral("Euro"); });
+    }
+    // The twin as the user's typing in a box finds it (a key is told typed
+    // before the text it changes is told changed, so the twin still shows
+    // what it showed before the key), kept until the box is left: a figure
+    // put back gives the pair back whole (AllineaLireEuro).
+    for (const auto &coppia : {std::pair{lire, euro}, std::pair{euro, lire}}) {
+        QLineEdit *fonte = coppia.first, *gemello = coppia.second;
+        QObject::connect(fonte, &QLineEdit::textEdited, fonte, [fonte, gemello] {
+            if (!fonte->property(kGemelloPrima).isValid())
+                fonte->setProperty(kGemelloPrima, gemello->text());
+        });
+        QObject::connect(fonte, &QLineEdit::editingFinished, fonte,
+                         [fonte] { fonte->setProperty(kGemelloPrima, QVariant()); });
     }
     auto *fuoco = new FuocoLireEuro(lire, euro, campoAttivo);
     lire->installEventFilter(fuoco);

@@ -89,7 +89,9 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
 // Lire and euro boxes kept in step: a change of the lire box (`daLire`)
 // rewrites the euro box and the other way round, unless the user is typing
 // in the box that would be rewritten (`campoAttivo`, "Lire" or "Euro", the
-// box of the pair that last got the focus).
+// box of the pair that last got the focus). A box left with a figure
+// unfinished and put back gives back the twin as the typing found it
+// (CollegaLireEuro keeps it), so that the pair is whole as it was.
 void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo);
 // The row of the buttons "Calcola" (0) and "Chiudi" (1), on the right, added
 // to `pulsanti`.

@@ -156,7 +156,8 @@ QString TassoApplicato(const QString &riepilogoTipo, const QVariant &rispostaTip
 }
 
 QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, const QString &inizio,
-                                             const QString &fine)
+                                             const QString &fine,
+                                             const std::function<QString(int riga)> &importoMostrato)
 {
     QList<MovimentoNonValido> out;
     for (int i = 0; i < righe.size(); ++i) {
@@ -164,7 +165,8 @@ QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, 
         if (RigaSenzaTesti(r))
             continue;
         QStringList nomi;
-        for (const QString &t : {r.data.trimmed(), r.tipo, r.importo})
+        const QString importo = importoMostrato && !r.importo.isEmpty() ? importoMostrato(i + 2) : r.importo;
+        for (const QString &t : {r.data.trimmed(), r.tipo, importo})
             if (!t.isEmpty())
                 nomi << t;
         MovimentoNonValido m{i + 2, nomi.join(QStringLiteral(", ")), QString()};

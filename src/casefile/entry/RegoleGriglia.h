@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace entry
@@ -82,9 +83,13 @@ struct MovimentoNonValido {
 // something typed but could not be computed: a mandatory cell empty, a date
 // that is no date or falls outside the case period (`inizio`, `fine` as the
 // case's boxes hold them), a number that is no number, a causale longer
-// than the field. Rows with nothing typed are not listed.
+// than the field. Rows with nothing typed are not listed. `importoMostrato`
+// gives the amount of a grid row as its cell shows it (the currency's
+// symbol before it), which the description names; without it, as the row
+// holds it.
 QList<MovimentoNonValido> MovimentiNonValidi(const QList<RigaMovimento> &righe, const QString &inizio,
-                                             const QString &fine);
+                                             const QString &fine,
+                                             const std::function<QString(int riga)> &importoMostrato = {});
 // The warning that names them.
 QString MessaggioMovimentiNonValidi(const QList<MovimentoNonValido> &movimenti);
 

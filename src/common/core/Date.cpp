@@ -48,14 +48,20 @@ bool DataVuota(const QString &testo)
 DataLetta LeggiDataCampo(const QString &testo)
 {
     DataLetta letta;
+    letta.testoDigitato = testo;
     if (DataVuota(testo))
         return letta;
     static const QRegularExpression forma(
         QStringLiteral("^([0-9]{2})([-/.])([0-9]{2})\\2([0-9]{4}|[0-9]{2})$"));
     const QRegularExpressionMatch m = forma.match(testo.trimmed());
     letta.esito = EsitoData::FormatoNonValido;
-    if (!m.hasMatch())
+    if (!m.hasMatch()) {
+        // The mask's layout with some of its digits still blank.
+        static const QRegularExpression inCorso(QStringLiteral("^[0-9 ]{2}([-/.])[0-9 ]{2}\\1[0-9 ]{4}$"));
+        if (inCorso.match(testo).hasMatch())
+            letta.esito = EsitoData::Incompleta;
         return letta;
+    }
     const int giorno = m.captured(1).toInt();
     const int mese = m.captured(3).toInt();
     int anno = m.captured(4).toInt();
@@ -85,6 +91,10 @@ QString MessaggioData(const DataLetta &data)
         return {};
     case EsitoData::FormatoNonValido:
         return QStringLiteral("La data è in un formato non valido");
+    case EsitoData::Incompleta:
+        return QStringLiteral("La data \"%1\" è incompleta: vanno scritti il giorno, il mese e l'anno, come in "
+                              "31-12-2015.")
+            .arg(data.testoDigitato.trimmed());
     case EsitoData::Inesistente: {
         const int mese = data.testo.mid(3, 2).toInt();
         const int anno = data.testo.mid(6, 4).toInt();
@@ -95,6 +105,13 @@ QString MessaggioData(const DataLetta &data)
     }
     }
     return {};
+}
+
+QString MessaggioDataRimessa(const DataLetta &data, const QString &tenuta)
+{
+    return MessaggioData(data) + QLatin1Char(' ') +
+           (DataVuota(tenuta) ? QStringLiteral("La casella torna vuota.")
+                              : QStringLiteral("La casella torna a %1.").arg(tenuta.trimmed()));
 }
 
 bool DataValida(const QString &testo)

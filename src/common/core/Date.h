@@ -27,8 +27,11 @@ bool DataVuota(const QString &testo);
 // What the text of a date box or a date cell holds. Every box and cell that
 // takes a typed date reads it here, so that each refuses alike and says alike
 // why: a text that is no "dd-mm-yyyy" date is in an invalid format; a
-// well-formed date the calendar has not (31-02-2020) does not exist.
-enum class EsitoData { Vuota, Valida, FormatoNonValido, Inesistente };
+// well-formed date the calendar has not (31-02-2020) does not exist; a date
+// still being typed, the box's mask showing blanks where digits go
+// ("01-01-    ", "01-01-20  "), is incomplete (but "dd-mm-yy" and two blanks,
+// a date whose year has two digits).
+enum class EsitoData { Vuota, Valida, FormatoNonValido, Inesistente, Incompleta };
 struct DataLetta {
     EsitoData esito = EsitoData::Vuota;
     // The date, when valid.
@@ -36,6 +39,8 @@ struct DataLetta {
     // The text as "dd-mm-yyyy" (a two-digit year completed) when valid or
     // when it does not exist; the empty mask otherwise.
     QString testo = MascheraDataVuota;
+    // The text as it was read.
+    QString testoDigitato;
     bool valida() const { return esito == EsitoData::Valida; }
 };
 
@@ -44,9 +49,14 @@ struct DataLetta {
 DataLetta LeggiDataCampo(const QString &testo);
 
 // The warning for a date a box refuses ("La data è in un formato non valido";
-// "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"); empty for
-// an empty or a valid date.
+// "La data 31-02-2020 è inesistente: febbraio 2020 ha 29 giorni"; "La data
+// "01-01-" è incompleta: …"); empty for an empty or a valid date.
 QString MessaggioData(const DataLetta &data);
+// The warning for a date still being typed that the box gives back the date
+// it held before (`tenuta`, the empty mask when it held none): the words of
+// MessaggioData, then "La casella torna a 01-01-2015." or "La casella torna
+// vuota.".
+QString MessaggioDataRimessa(const DataLetta &data, const QString &tenuta);
 
 // True when the text reads as a valid date. Never raises.
 bool DataValida(const QString &testo);

@@ -37,13 +37,15 @@ float LeggiPosizioneFinestra(const QString &nomeFinestra, const QString &chiave)
 void SalvaPosizioneFinestra(const QString &nomeFinestra, float larghezza, float altezza, float alto,
                             float sinistra, int statoFinestra)
 {
+    // The five values at once: the file is written once, or not at all
+    // when it holds them already.
     Ini ini;
     ini.setIniFile(PercorsoFinestreIni());
-    ini.WriteItemValue(nomeFinestra, QStringLiteral("Width"), TestoSingle(larghezza));
-    ini.WriteItemValue(nomeFinestra, QStringLiteral("Height"), TestoSingle(altezza));
-    ini.WriteItemValue(nomeFinestra, QStringLiteral("Top"), TestoSingle(alto));
-    ini.WriteItemValue(nomeFinestra, QStringLiteral("Left"), TestoSingle(sinistra));
-    ini.WriteItemValue(nomeFinestra, QStringLiteral("WindowState"), QString::number(statoFinestra));
+    ini.WriteItemValues(nomeFinestra, {{QStringLiteral("Width"), TestoSingle(larghezza)},
+                                       {QStringLiteral("Height"), TestoSingle(altezza)},
+                                       {QStringLiteral("Top"), TestoSingle(alto)},
+                                       {QStringLiteral("Left"), TestoSingle(sinistra)},
+                                       {QStringLiteral("WindowState"), QString::number(statoFinestra)}});
 }
 
 void RiscalaPosizioniFinestre(float nuovaLarghezza, float nuovaAltezza)

@@ -180,6 +180,8 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         auto *w = static_cast<QWidget *>(o);
+        if (e->type() == QEvent::Show)
+            m_daSalvare = true;
         if (e->type() == QEvent::Show && !m_aperta) {
             m_aperta = true;
             m_cornice = true;
@@ -195,8 +197,12 @@ public:
             m_cornice = false;
             FrameInVista(w);
         } else if (e->type() == QEvent::Close || (e->type() == QEvent::Hide && m_aperta && !w->isMinimized())) {
-            if (m_aperta)
+            // One closing is told several times (a dialog hidden as it ends,
+            // then closed with the sub-window that holds it): the place is
+            // written once, the first time, until the window shows again.
+            if (m_aperta && m_daSalvare)
                 SalvaPosizioneFinestra(w);
+            m_daSalvare = false;
             if (e->type() == QEvent::Close)
                 m_aperta = false;
         }
@@ -206,6 +212,8 @@ public:
 private:
     std::function<void(QWidget *)> m_predefinita;
     bool m_aperta = false;
+    // Shown since its place was last written.
+    bool m_daSalvare = false;
     // The frame is still to be measured against the screen.
     bool m_cornice = false;
 };

@@ -128,6 +128,7 @@ QObject *InstallaTastiCampoData(QLineEdit *campo)
     auto *f = new FiltroCampoData(campo);
     campo->installEventFilter(f);
     datebox::takeDigitsAfterAClickInOrder(campo);
+    datebox::rememberEarlierDate(campo);
     return f;
 }
 

@@ -25,7 +25,8 @@ void TastiCampoData(QLineEdit *campo, int codiceTasto, int statoMaiuscole);
 
 // Key filter for date fields: installed on a QLineEdit, passes each key
 // release to TastiCampoData. The field also takes the digits typed after a
-// click in order, wherever the click fell (platform/grid/DateBox.h).
+// click in order, wherever the click fell, and remembers the date it held
+// before the user's typing (platform/grid/DateBox.h).
 QObject *InstallaTastiCampoData(QLineEdit *campo);
 
 // Enter (either key, without Shift, Ctrl or Alt) in these widgets moves the

@@ -185,6 +185,10 @@ class TastiAccessoFiglie : public QObject
             QWidget *premuto = etichetta ? etichetta->buddy() : c;
             if (qobject_cast<QAbstractButton *>(premuto) && !LeggiCasellaInCorso(premuto))
                 return true;
+            // A caption or a frame moves the cursor: the box left is read,
+            // and a figure unfinished keeps the cursor in it.
+            if (!qobject_cast<QAbstractButton *>(premuto) && !LasciaCasellaVerso(premuto))
+                return true;
             usa(c);
             return true;
         }
@@ -193,7 +197,7 @@ class TastiAccessoFiglie : public QObject
         QWidget *prossimo = controlli[(dove + 1) % controlli.size()];
         if (auto *l = qobject_cast<QLabel *>(prossimo))
             prossimo = l->buddy();
-        if (prossimo->focusPolicy() != Qt::NoFocus)
+        if (prossimo->focusPolicy() != Qt::NoFocus && LasciaCasellaVerso(prossimo))
             daiFuoco(prossimo);
         return true;
     }

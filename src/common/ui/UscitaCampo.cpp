@@ -1,5 +1,8 @@
 #include "common/ui/UscitaCampo.h"
 
+#include "common/core/Date.h"
+#include "common/ui/Messaggi.h"
+#include "platform/grid/DateBox.h"
 #include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGrid.h"
 
@@ -82,10 +85,27 @@ struct InCorso {
     bool prima;
 };
 
-void riportaFuoco(QLineEdit *campo)
+void riportaFuoco(QWidget *campo)
 {
     InCorso guardia;
     campo->setFocus(Qt::OtherFocusReason);
+}
+
+// A box whose figure was refused: its whole text selected, so that the next
+// key types over it; selected again once a move under way is over (a box
+// the focus leaves drops its selection as it goes, though the focus comes
+// back to it).
+void selezionaRifiutata(QWidget *casella)
+{
+    auto *e = qobject_cast<QLineEdit *>(casella);
+    if (!e)
+        return;
+    e->selectAll();
+    QPointer<QLineEdit> rifiutata = e;
+    QTimer::singleShot(0, e, [rifiutata] {
+        if (rifiutata && rifiutata->hasFocus())
+            rifiutata->selectAll();
+    });
 }
 
 // The box a command last read, with the text it took: its leaving by the
@@ -139,6 +159,7 @@ class FiltroUscita : public QObject
                 if (campo)
                     riportaFuoco(campo);
             });
+            selezionaRifiutata(m_campo);
         }
         return false;
     }
@@ -230,10 +251,12 @@ bool leggi(QWidget *comando, bool invio)
         accettata = f->valida();
         prosegue = f->clicProsegue();
     }
-    // Refused by its check, which said why and left the box as the user is
-    // to find it (its text selected, to be typed over).
-    if (!accettata)
+    // Refused by its check, which said why: the box as the user is to find
+    // it, its text selected, to be typed over.
+    if (!accettata) {
+        selezionaRifiutata(campo);
         return prosegue;
+    }
     const bool incompleta = cifraIncompleta(campo);
     if (incompleta || !invio) {
         InCorso guardia;
@@ -242,6 +265,39 @@ bool leggi(QWidget *comando, bool invio)
     if (!incompleta)
         ultimaLettura() = {campo, campo->text()};
     return !incompleta;
+}
+
+// A move of the cursor from the box `fuoco` to `verso`, another control of
+// the same window, while the box holds a figure unfinished (a grid cell's
+// editor included): refused, as a check refuses the leaving of its box, so
+// that the user finds the cursor on the figure put back, ready to be typed
+// over. A move to another window, or within the grid whose cell is edited
+// (the grid's own rules), is none of these.
+bool mossaDaRifiutare(QWidget *fuoco, QWidget *verso)
+{
+    auto *campo = qobject_cast<QLineEdit *>(fuoco);
+    if (inCorso || !campo || !verso || verso == campo || verso->isAncestorOf(campo) || !campo->isVisible() ||
+        !cifraIncompleta(campo) || qobject_cast<QMdiSubWindow *>(verso))
+        return false;
+    return finestraDi(verso) == finestraDi(campo);
+}
+
+// The control a press on `premuto` gives the cursor to, as the application
+// gives it: the first one from the control pressed outwards that takes the
+// focus by a click; none when the press leaves the cursor where it is.
+QWidget *fuocoDelClic(QWidget *premuto)
+{
+    for (QWidget *w = premuto; w; w = w->parentWidget()) {
+        QWidget *f = w;
+        while (f->focusProxy())
+            f = f->focusProxy();
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+            (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus)
+            return f;
+        if (w->isWindow() || f->hasFocus())
+            return nullptr;
+    }
+    return nullptr;
 }
 
 const char *const kComando = "vestroComando";
@@ -309,10 +365,14 @@ class LetturaPrimaDeiComandi : public QObject
             uscitaColClic(o, static_cast<QFocusEvent *>(e)->reason());
             return false;
         case QEvent::Shortcut: {
-            // A label's or a frame's letter moves the focus: the leaving reads the box.
+            // A label's or a frame's letter moves the focus: the leaving
+            // reads the box, and a figure unfinished keeps the cursor in it.
             const auto *s = static_cast<QShortcutEvent *>(e);
-            if (s->isAmbiguous() || qobject_cast<QLabel *>(o) || qobject_cast<QGroupBox *>(o))
+            if (s->isAmbiguous())
                 return false;
+            if (auto *l = qobject_cast<QLabel *>(o); l || qobject_cast<QGroupBox *>(o)) {
+                return rifiuta(e, LasciaCasellaVerso(l ? l->buddy() : static_cast<QWidget *>(o)));
+            }
             return rifiuta(e, leggi(qobject_cast<QWidget *>(o), false));
         }
         case QEvent::KeyPress:
@@ -337,10 +397,16 @@ class LetturaPrimaDeiComandi : public QObject
             if (auto *finestra = qobject_cast<QWindow *>(o)) {
                 QWidget *premuto = premutoIn(finestra, m->position());
                 QWidget *fuoco = QApplication::focusWidget();
-                if (!premuto || !(comandoPremuto(premuto) || chiusuraPremuta(premuto, m->position())) ||
-                    !fuoco || fuoco->window() != premuto->window())
+                if (!premuto || !fuoco || fuoco->window() != premuto->window())
                     return false;
-                return rifiuta(e, leggi(premuto, false));
+                if (comandoPremuto(premuto) || chiusuraPremuta(premuto, m->position()))
+                    return rifiuta(e, leggi(premuto, false));
+                // A press that would take the cursor to another control (a
+                // box, an option, a list) leaves the box: a figure
+                // unfinished refuses it, and the press does nothing.
+                if (QWidget *verso = fuocoDelClic(premuto); mossaDaRifiutare(fuoco, verso))
+                    return rifiuta(e, leggi(verso, false));
+                return false;
             }
             if (!comandoPremuto(o)) {
                 m_clicRifiutato = nullptr;
@@ -402,9 +468,20 @@ class LetturaPrimaDeiComandi : public QObject
         if (o != QApplication::focusWidget() || !qobject_cast<QLineEdit *>(o) ||
             grigliaInModifica(static_cast<QWidget *>(o)) || k->isAutoRepeat())
             return false;
-        const bool invio = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool semplice = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool invio = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && semplice;
         const bool funzione = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
+        // Tab and Shift+Tab leave the box for the next control: a figure
+        // unfinished keeps the cursor in it, as a check's refusal does.
+        const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && semplice;
+        if (tab) {
+            if (inCorso || !cifraIncompleta(static_cast<QLineEdit *>(o)))
+                return false;
+            if (leggi(nullptr, false))
+                return false;
+            k->accept();
+            return true;
+        }
         if (!invio && !funzione)
             return false;
         if (leggi(nullptr, invio))
@@ -452,6 +529,36 @@ Q_COREAPP_STARTUP_FUNCTION(installa)
 bool LeggiCasellaInCorso(QWidget *comando)
 {
     return leggi(comando, false);
+}
+
+void RifiutaCasella(QWidget *casella, const QString &messaggio)
+{
+    if (!messaggio.isEmpty())
+        MsgAttenzione(messaggio);
+    if (!casella || !casella->isVisible() || !casella->isEnabled())
+        return;
+    if (QApplication::focusWidget() != casella)
+        riportaFuoco(casella);
+    selezionaRifiutata(casella);
+}
+
+bool RimettiDataIncompleta(QLineEdit *campo)
+{
+    const DataLetta letta = LeggiDataCampo(campo->displayText());
+    if (letta.esito != EsitoData::Incompleta)
+        return false;
+    const QString tenuta = datebox::earlierDate(campo);
+    // Given back as the program writes a box: what the box held before.
+    campo->setText(tenuta);
+    RifiutaCasella(campo, MessaggioDataRimessa(letta, tenuta));
+    return true;
+}
+
+bool LasciaCasellaVerso(QWidget *verso)
+{
+    if (!mossaDaRifiutare(QApplication::focusWidget(), verso))
+        return true;
+    return leggi(verso, false);
 }
 
 void ClicComando(QWidget *controllo)

@@ -13,11 +13,13 @@
 // When `valida` returns false the focus goes back to the field without a
 // check of the field it passes through (two fields that refuse each other,
 // such as inverted dates, would otherwise pass it back and forth for ever),
-// and a press on a button that caused the move is dropped: its click would
-// act on the value just refused. A window whose other buttons only drop or
+// its text selected to be typed over (RifiutaCasella), and a press on a
+// button that caused the move is dropped: its click would act on the value
+// just refused. A window whose other buttons only drop or
 // replace what the field holds lets their click go on (Prosegue).
 
 #include <QList>
+#include <QString>
 #include <functional>
 
 class QAbstractButton;
@@ -66,8 +68,35 @@ void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> vali
 // unfinished figure put back where the cursor stays in the box is selected,
 // to be typed over (NumberValidator.h). A window calls it itself where its
 // own code starts a command without such an event (Esc, a command called by
-// its index).
+// its index, the main window's closing).
+//
+// A figure unfinished refuses the box's leaving as a check does, on every
+// road to another control of its window (Tab, Shift+Tab, a press on a box,
+// an option or a list, a caption's letter): the figure is put back and said,
+// the cursor stays in the box with the figure selected, and the move does
+// nothing (an option pressed is not chosen). A grid cell's editor keeps its
+// cell likewise (SpreadGrid.h).
 bool LeggiCasellaInCorso(QWidget *comando = nullptr);
+
+// The cursor is to move from the box being typed to `verso`, another
+// control of its window (a caption's or a frame's letter): false when the
+// box holds a figure unfinished, which is put back and said as above, the
+// cursor staying in the box; the move must then not be made.
+bool LasciaCasellaVerso(QWidget *verso);
+
+// Every refusal of a box's figure, by a check or by a command's or a step's
+// rule, ends here: `messaggio` says why (a warning; empty when it was said
+// already), then the cursor is in the box and its whole text selected, so
+// that the next key types a figure over it, never into the middle of the one
+// refused. The checks of ControllaAllUscita leave a box they refuse so.
+void RifiutaCasella(QWidget *casella, const QString &messaggio = QString());
+
+// A date box left with a date still being typed ("01-01-    "): the box
+// gives back the date it held before the typing (DateBox.h), and says so
+// ("La data "01-01-" è incompleta: … La casella torna a 15-03-2010."), its
+// date selected as every refusal leaves it. True when it was so: the box's
+// check then refuses the leaving. Every date box's check asks it first.
+bool RimettiDataIncompleta(QLineEdit *campo);
 
 // A click on `controllo` starts a command though it is no button (a caption
 // that takes the user to its step): the box being typed is read first.

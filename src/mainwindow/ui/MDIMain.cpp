@@ -13,6 +13,7 @@
 #include "common/ui/Legenda.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/ui/UscitaCampo.h"
 #include "tables/logica/AnnotazioniTassi.h"
 #include "mainwindow/CaricamentoPrincipale.h"
 #include "mainwindow/Password.h"
@@ -624,6 +625,13 @@ bool MDIMain::ChiediChiusura()
 
 void MDIMain::closeEvent(QCloseEvent *e)
 {
+    // Every road that ends the program (File › Uscita, the close box, the
+    // closing window's "Conferma chiusura") reads the box being typed first,
+    // as a command does: a figure unfinished is said, and nothing closes.
+    if (!m_chiusuraConfermata && !LeggiCasellaInCorso()) {
+        e->ignore();
+        return;
+    }
     if (!m_chiusuraConfermata && !ChiediChiusura()) {
         e->ignore();
         return;

@@ -46,11 +46,64 @@ class ClicInOrdine : public QObject
     QLineEdit *m_box;
 };
 
+// The memory of rememberEarlierDate.
+class DataPrecedente : public QObject
+{
+  public:
+    explicit DataPrecedente(QLineEdit *box) : QObject(box), m_box(box), m_prima(box->text())
+    {
+        // A user's edit reports textEdited before textChanged; the program's
+        // writes report only textChanged.
+        connect(box, &QLineEdit::textEdited, this, [this] { m_digitato = true; });
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) {
+            if (!m_digitato)
+                m_prima = t;
+            m_digitato = false;
+        });
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (intera(m_box->displayText()))
+                m_prima = m_box->text();
+        });
+    }
+    QString prima() const { return m_prima; }
+
+  private:
+    // Every digit of the mask there, or none: a date left whole, or nothing.
+    static bool intera(const QString &mostrata)
+    {
+        int cifre = 0, posti = 0;
+        for (QChar c : mostrata) {
+            if (c.isDigit())
+                ++cifre;
+            if (c.isDigit() || c == QLatin1Char(' '))
+                ++posti;
+        }
+        return cifre == 0 || cifre == posti;
+    }
+
+    QLineEdit *m_box;
+    QString m_prima;
+    bool m_digitato = false;
+};
+
 } // namespace
 
 void takeDigitsAfterAClickInOrder(QLineEdit *box)
 {
     new ClicInOrdine(box);
+}
+
+void rememberEarlierDate(QLineEdit *box)
+{
+    new DataPrecedente(box);
+}
+
+QString earlierDate(const QLineEdit *box)
+{
+    for (QObject *o : box->children())
+        if (auto *d = dynamic_cast<DataPrecedente *>(o))
+            return d->prima();
+    return box->text();
 }
 
 } // namespace datebox

@@ -29,4 +29,13 @@ int cursorAfterClick(const QString &shown, int clicked);
 // Gives `box` the rule above.
 void takeDigitsAfterAClickInOrder(QLineEdit *box);
 
+// A date box remembers the date it held before the user's typing: the last
+// text the program wrote into it (a date put in its form, a date refused
+// and emptied, the calendar's), or the last whole date (or nothing) the user
+// left in it; never a date left half typed. A date still being typed when
+// the box is left goes back to it (the box's check says so).
+void rememberEarlierDate(QLineEdit *box);
+// That date: the box's text when it has no such memory.
+QString earlierDate(const QLineEdit *box);
+
 } // namespace datebox

@@ -59,6 +59,16 @@ bool NumberValidator::unfinished(const QLineEdit *box)
     return v && typednumber::unfinished(box->text(), v->limits());
 }
 
+namespace
+{
+const char *const kRimessa = "vestroCifraRimessa";
+} // namespace
+
+bool NumberValidator::putBack(const QObject *box)
+{
+    return box && box->property(kRimessa).toBool();
+}
+
 QString NumberValidator::figureText(const QLineEdit *box)
 {
     const auto *v = dynamic_cast<const NumberValidator *>(box->validator());
@@ -150,7 +160,10 @@ class AvvisoRifiuti : public QObject
         connect(box, &QLineEdit::inputRejected, this, [this] { rifiutato(); });
         // A user's edit reports textEdited before textChanged; the program's
         // writes report only textChanged.
-        connect(box, &QLineEdit::textEdited, this, [this] { m_digitato = true; });
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_digitato = true;
+            m_box->setProperty(kRimessa, false);
+        });
         connect(box, &QLineEdit::textChanged, this, [this](const QString &t) {
             if (!m_digitato)
                 m_prima = t;
@@ -204,6 +217,7 @@ class AvvisoRifiuti : public QObject
         // over (a sub-window maximized hides its controls for a moment).
         const NumberLimits limiti = v->limits();
         QTimer::singleShot(0, this, [this, digitato, limiti] { dici(digitato, limiti, true); });
+        m_box->setProperty(kRimessa, true);
         return m_prima;
     }
 

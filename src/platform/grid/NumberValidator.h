@@ -63,6 +63,11 @@ class NumberValidator : public QValidator
     // The box's figure in its own form ("3,500" for "3.5" in a rate box);
     // the text as it stands when it holds no figure.
     static QString figureText(const QLineEdit *box);
+    // The box was left with a figure unfinished and holds the figure put
+    // back, nothing typed since: the leaving was refused, and whatever the
+    // leaving would have done (a grid's cursor moving on, a twin box
+    // following the figure) is not done.
+    static bool putBack(const QObject *box);
 
     // A figure beyond the box's limits (more digits than any number holds
     // included) is refused whole: a key typed past the limit, or a text

@@ -1,5 +1,6 @@
 #include "platform/grid/SpreadGrid.h"
 
+#include "platform/grid/NumberValidator.h"
 #include "platform/grid/SpreadGridDelegate.h"
 
 #include <QHeaderView>
@@ -36,20 +37,25 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
 // Every close of an editor comes here: the delegate's own (Enter, Tab, the
 // focus leaving) and the view's when the current cell changes. The editing's
 // end is reported before the cursor moves on, and Tab moves on only when the
-// rules left the cell as it was (not refused and edited again).
+// rules left the cell as it was (not refused and edited again). A figure
+// left unfinished and put back is refused as a rule refuses a value: the
+// cursor stays on its cell, where the next key types a figure over it.
 void SpreadGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const auto found = m_delegate->edits.constFind(editor);
     const bool known = found != m_delegate->edits.cend();
     const SpreadGridDelegate::Edit edit = known ? *found : SpreadGridDelegate::Edit{};
     m_delegate->edits.remove(editor);
+    m_lastEditPutBack = NumberValidator::putBack(editor);
     const bool tab =
         hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     QTableWidget::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
     if (!known || edit.row < 1 || edit.col < 1)
         return;
+    const bool putBack = m_lastEditPutBack;
     emit editEnded(edit.row, edit.col, text(edit.row, edit.col) != edit.before, edit.typed && edit.confirmed);
-    if (activeRow() != edit.row || activeCol() != edit.col || state() == QAbstractItemView::EditingState)
+    if (activeRow() != edit.row || activeCol() != edit.col || state() == QAbstractItemView::EditingState ||
+        putBack)
         return;
     if (hint == QAbstractItemDelegate::EditNextItem)
         moveNext();
@@ -68,7 +74,7 @@ bool SpreadGrid::endEditing()
         return true;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return state() != QAbstractItemView::EditingState;
+    return state() != QAbstractItemView::EditingState && !m_lastEditPutBack;
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent *event)

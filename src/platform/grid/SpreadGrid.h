@@ -134,7 +134,8 @@ class SpreadGrid : public QTableWidget
     void editActiveCell(); // reopens the editing of the active cell
     // Ends an open editing as if the user left the cell (its end is
     // reported); false when a rule refused the value and the cell is being
-    // edited again.
+    // edited again, or the figure typed was unfinished and the cell keeps
+    // the one it held.
     bool endEditing();
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
@@ -210,6 +211,8 @@ class SpreadGrid : public QTableWidget
     int m_rowHeadingWidth = -1;
     SpreadGridDelegate *m_delegate = nullptr;
     bool m_enterMovesNext = true;
+    // The editing closed last put back a figure left unfinished.
+    bool m_lastEditPutBack = false;
     // The cell under a press that was already the active cell: its release
     // opens the editing at once.
     QPersistentModelIndex m_pressOnActive;

@@ -138,28 +138,51 @@ QString Ini::GetItemValue(const QString &strSection, const QString &strItem, con
     return m_itemValue;
 }
 
+namespace {
+
+// Puts "item=value" into the section's lines: in place of the item's line,
+// or after the section's last entry, or in a new section at the end.
+void putEntry(QStringList &lines, const QString &section, const QString &item, const QString &value)
+{
+    const QString entry = item + QLatin1Char('=') + value;
+    auto [begin, end] = sectionRange(lines, section);
+    if (begin < 0) {
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        return;
+    }
+    int lastEntry = begin - 1;
+    for (int i = begin; i < end; ++i) {
+        auto e = entryOf(lines[i]);
+        if (!e)
+            continue;
+        lastEntry = i;
+        if (sameName(e->first, item)) {
+            lines[i] = entry;
+            return;
+        }
+    }
+    lines.insert(lastEntry + 1, entry);
+}
+
+} // namespace
+
 bool Ini::WriteItemValue(const QString &strSection, const QString &strItem, const QString &strValue)
 {
     Content c;
     load(c); // a missing file is created
-    const QString entry = strItem + QLatin1Char('=') + strValue;
-    auto [begin, end] = sectionRange(c.lines, strSection);
-    if (begin < 0) {
-        c.lines << QLatin1Char('[') + strSection + QLatin1Char(']') << entry;
-        return save(c);
-    }
-    int lastEntry = begin - 1;
-    for (int i = begin; i < end; ++i) {
-        auto e = entryOf(c.lines[i]);
-        if (!e)
-            continue;
-        lastEntry = i;
-        if (sameName(e->first, strItem)) {
-            c.lines[i] = entry;
-            return save(c);
-        }
-    }
-    c.lines.insert(lastEntry + 1, entry);
+    putEntry(c.lines, strSection, strItem, strValue);
+    return save(c);
+}
+
+bool Ini::WriteItemValues(const QString &strSection, const QList<std::pair<QString, QString>> &items)
+{
+    Content c;
+    const bool read = load(c); // a missing file is created
+    const QStringList before = c.lines;
+    for (const auto &[item, value] : items)
+        putEntry(c.lines, strSection, item, value);
+    if (read && c.lines == before)
+        return true;
     return save(c);
 }
 

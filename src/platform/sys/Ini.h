@@ -9,7 +9,10 @@
 // sets it aside ("<file>.collegamento-<date>") and makes the file in its place.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 class Ini
 {
@@ -28,6 +31,10 @@ public:
     // False when the file cannot be written (callers of the profile
     // functions never looked at it, but tests may).
     bool WriteItemValue(const QString &strSection, const QString &strItem, const QString &strValue);
+    // Writes several values of one section ("key", "value") at once, each
+    // as WriteItemValue would, the file written once; a file that already
+    // holds them all is not written at all.
+    bool WriteItemValues(const QString &strSection, const QList<std::pair<QString, QString>> &items);
 
     // Key names of a section into ItemList, separated by ";".
     void GetSectionItems(const QString &strSection);

@@ -437,8 +437,7 @@ qint64 FinestraDataTasso::RigaCambiata() const
 bool FinestraDataTasso::DataPronta()
 {
     if (CampoDataVuoto(txtData)) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare la data"));
-        txtData->setFocus();
+        RifiutaCasella(txtData, QStringLiteral("E' necessario indicare la data"));
         return false;
     }
     return ValidaData();
@@ -502,13 +501,12 @@ void AggTasso::Registra()
         return;
     double tasso = 0;
     if (txtTasso->text().trimmed().isEmpty()) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare il tasso"));
-        txtTasso->setFocus();
+        RifiutaCasella(txtTasso, QStringLiteral("E' necessario indicare il tasso"));
         return;
     }
     if (!ValoreCampo(txtTasso, &tasso) || !limiti::TassoTabelleAmmesso(tasso)) {
-        MsgAttenzione(QStringLiteral("Il tasso deve essere un numero compreso tra 0 e %1").arg(TassoMassimo));
-        txtTasso->setFocus();
+        RifiutaCasella(txtTasso,
+                       QStringLiteral("Il tasso deve essere un numero compreso tra 0 e %1").arg(TassoMassimo));
         return;
     }
     QDate data, chiave;
@@ -583,13 +581,11 @@ void AggTasso_Rend::Registra()
         return;
     double lordo = 0, imposta = 0, netto = 0;
     if (!ValoreCampo(txtLordo, &lordo) || lordo == 0) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare il tasso lordo"));
-        txtLordo->setFocus();
+        RifiutaCasella(txtLordo, QStringLiteral("E' necessario indicare il tasso lordo"));
         return;
     }
     if (!ValoreCampo(txtImposta, &imposta) || imposta == 0) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare la percentuale dell'imposta"));
-        txtImposta->setFocus();
+        RifiutaCasella(txtImposta, QStringLiteral("E' necessario indicare la percentuale dell'imposta"));
         return;
     }
     ValoreCampo(txtNetto, &netto);

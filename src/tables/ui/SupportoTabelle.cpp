@@ -14,6 +14,7 @@
 #include "common/ui/Messaggi.h"
 #include "common/ui/Tasti.h"
 #include "common/ui/TastiFunzione.h"
+#include "common/ui/UscitaCampo.h"
 #include "platform/grid/NumberValidator.h"
 #include "startup/costanti/Costanti.h"
 
@@ -492,22 +493,22 @@ bool NormalizzaCampoData(QLineEdit *campo)
 {
     if (CampoDataVuoto(campo))
         return true;
+    // A date still being typed goes back to the date the box held, said so.
+    if (RimettiDataIncompleta(campo))
+        return false;
     const DataLetta letta = LeggiDataCampo(TestoCampoData(campo));
     const QString norm = letta.testo;
     if (!letta.valida()) {
-        if (letta.esito == EsitoData::Inesistente)
-            MsgAttenzione(MessaggioData(letta));
         campo->clear();
-        campo->setFocus();
+        RifiutaCasella(campo, letta.esito == EsitoData::Inesistente ? MessaggioData(letta) : QString());
         return false;
     }
     QDate data;
     LeggiData(norm, &data);
     // No computation reaches a rate or a threshold dated after its last day.
     if (const QString oltre = MessaggioDataOltreIlLimite(data); !oltre.isEmpty()) {
-        MsgAttenzione(oltre);
         campo->clear();
-        campo->setFocus();
+        RifiutaCasella(campo, oltre);
         return false;
     }
     campo->setText(norm);

@@ -403,25 +403,22 @@ void AggUsura::Registra()
             return;
     double massimo = 0, minimo = 0;
     if (!txtImportoMassimo->text().trimmed().isEmpty() && !ValoreCampo(txtImportoMassimo, &massimo)) {
-        MsgAttenzione(QStringLiteral("L'importo massimo non è un numero"));
-        txtImportoMassimo->setFocus();
+        RifiutaCasella(txtImportoMassimo, QStringLiteral("L'importo massimo non è un numero"));
         return;
     }
     int campo = -1;
     const QString msg = ControllaUsura(TestoCampoData(txtDal), TestoCampoData(txtAl), massimo,
                                        txtTasso->text(), txtTassoSoglia->text(), &campo);
     if (!msg.isEmpty()) {
-        MsgAttenzione(msg);
         QLineEdit *campi[] = {txtDal, txtAl, txtImportoMassimo, txtTasso, txtTassoSoglia};
-        campi[campo]->setFocus();
+        RifiutaCasella(campi[campo], msg);
         return;
     }
     DatiUsura d;
     LeggiData(TestoCampoData(txtDal), &d.dal);
     LeggiData(TestoCampoData(txtAl), &d.al);
     if (!txtImportoMinimo->text().trimmed().isEmpty() && !ValoreCampo(txtImportoMinimo, &minimo)) {
-        MsgAttenzione(QStringLiteral("L'importo minimo non è un numero"));
-        txtImportoMinimo->setFocus();
+        RifiutaCasella(txtImportoMinimo, QStringLiteral("L'importo minimo non è un numero"));
         return;
     }
     d.minimo = minimo;

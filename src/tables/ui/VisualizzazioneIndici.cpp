@@ -384,9 +384,10 @@ void AggIndiciISTAT::Registra()
         const AnnoInArchivio archivio = LeggiAnnoInArchivio(*dbArchivio, intIndice, anno);
         const ControlloMesi controllo = ControllaMesiIndice(anno, testi, archivio, oggi);
         if (!controllo.errore.isEmpty()) {
-            MsgAttenzione(controllo.errore);
             if (controllo.mese >= 0)
-                txtMese[controllo.mese]->setFocus();
+                RifiutaCasella(txtMese[controllo.mese], controllo.errore);
+            else
+                MsgAttenzione(controllo.errore);
             return;
         }
         if ((!controllo.cancellati.isEmpty() || controllo.cancellaAnno) &&

@@ -57,11 +57,14 @@ void DatiPratica::premi(int indice)
         aggiornaVista();
         fuocoSuPassoCorrente();
         break;
-    case 1:
+    case 1: {
+        // Still on the step: its rule refused the answer, and said why.
+        const int passo = m_guida->g.intPassoCorrente;
         m_guida->Avanti();
         aggiornaVista();
-        fuocoSuPassoCorrente();
+        fuocoSuPassoCorrente(m_guida->g.intPassoCorrente == passo);
         break;
+    }
     case 2:
         fineInserimento();
         break;
@@ -118,7 +121,7 @@ bool DatiPratica::prendiRisposta()
         // Refused with its message: the user stays on the step to mend it.
         if (m_scheda != 0)
             mostraScheda(0);
-        fuocoSuPassoCorrente();
+        fuocoSuPassoCorrente(true);
     }
     return presa;
 }

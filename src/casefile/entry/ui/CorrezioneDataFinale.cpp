@@ -66,6 +66,8 @@ CorrezioneDataFinale::CorrezioneDataFinale(QWidget *parent)
     txtDataFinale->installEventFilter(this);
     // A date left is written out in full; a text that is no date is erased.
     ControllaAllUscita(txtDataFinale, [this] {
+        if (RimettiDataIncompleta(txtDataFinale))
+            return false;
         const DataLetta letta = LeggiDataCampo(TestoCampoData(txtDataFinale));
         if (letta.esito == EsitoData::Vuota)
             return true;
@@ -132,15 +134,14 @@ bool CorrezioneDataFinale::Conferma()
 {
     const QString t = TestoCampoData(txtDataFinale);
     if (DataVuota(t)) {
-        MsgAttenzione(QStringLiteral("La data non può essere vuota"));
-        txtDataFinale->setFocus();
+        RifiutaCasella(txtDataFinale, QStringLiteral("La data non può essere vuota"));
         return false;
     }
     const QDate fine = LeggiDataCampo(t).data, inizio = LeggiDataCampo(strDataInizio).data;
     if (fine.isValid() && inizio.isValid() && fine < inizio) {
         // The end-date step's own refusal.
-        MsgAttenzione(QStringLiteral("La data iniziale non può essere più recente di quella finale"));
-        txtDataFinale->setFocus();
+        RifiutaCasella(txtDataFinale,
+                       QStringLiteral("La data iniziale non può essere più recente di quella finale"));
         return false;
     }
     if (conferma)

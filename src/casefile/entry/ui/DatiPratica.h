@@ -153,7 +153,9 @@ class DatiPratica : public QDialog
     void premi(int indice); // Premi without its error guard
     // Draws every widget of the guided entry from its state.
     void aggiornaVista();
-    void fuocoSuPassoCorrente();
+    // The cursor on the input of the step shown; `rifiutato`: the step's
+    // rule has just refused what it holds, which is selected to be typed over.
+    void fuocoSuPassoCorrente(bool rifiutato = false);
 
     // The answer of the step on screen taken (GuidaInserimento::PrendiRisposta),
     // the window redrawn; refused, the step is shown with the focus on it.
@@ -285,6 +287,15 @@ class DatiPratica : public QDialog
     QLabel *lblDecorrenzeTassi = nullptr;
     // The date of the row whose date is being typed, as it was.
     QDate m_dataPrimaDellaModifica;
+    // The text of the date cell whose editing began last, as it began.
+    QString m_testoDataPrima;
+    // The row whose date a rule refused, the cell emptied to be typed
+    // again, and the date the row held before: a cell left with no date
+    // (Esc, Tab, a click elsewhere) gives it back.
+    struct DataRifiutata {
+        int riga = 0;
+        QString testo;
+    } m_dataRifiutata;
     QList<QRadioButton *> optTipoInserimento, optIncremento;
 };
 

@@ -259,8 +259,10 @@ void DatiPratica::collegaGriglia()
         SpreadGrid &g = *grdInserimenti;
         g.setEnterMovesNext(true);
         // The date a row leaves: a rate the case gave it there follows it.
-        if (c == col::Data)
+        if (c == col::Data) {
             m_dataPrimaDellaModifica = LeggiDataCampo(g.text(r, c)).data;
+            m_testoDataPrima = g.text(r, c);
+        }
         if (c == col::Importo) {
             double v = 0;
             if (LeggiNumero(g.text(r, c), &v) && v < 0)
@@ -272,14 +274,36 @@ void DatiPratica::collegaGriglia()
         g.setEnterMovesNext(true);
         if (c == col::Data) {
             const QString testo = g.text(r, c);
-            if (DataVuota(testo))
+            // The date the row held before the typing, the one a refusal
+            // emptied included.
+            const QString tenuta = m_dataRifiutata.riga == r ? m_dataRifiutata.testo : m_testoDataPrima;
+            if (DataVuota(testo)) {
+                // Emptied by a refusal and left with no date typed: the row
+                // keeps the date it had; nothing of it is lost.
+                if (m_dataRifiutata.riga == r && !DataVuota(tenuta))
+                    g.setText(r, c, tenuta);
+                m_dataRifiutata = {};
                 return;
+            }
             auto rifiuta = [&] {
+                m_dataRifiutata = {r, tenuta};
                 g.setText(r, c, QString());
                 g.setActiveCell(r, c);
                 g.setEnterMovesNext(false);
                 g.editActiveCell();
             };
+            // A date still being typed gives back the date the row held,
+            // selected in the cell open again, to be typed over.
+            if (const DataLetta letta = LeggiDataCampo(testo); letta.esito == EsitoData::Incompleta) {
+                MsgAttenzione(MessaggioDataRimessa(letta, tenuta));
+                m_dataRifiutata = {};
+                g.setText(r, c, DataVuota(tenuta) ? QString() : tenuta);
+                g.setActiveCell(r, c);
+                g.setEnterMovesNext(false);
+                g.editActiveCell();
+                return;
+            }
+            m_dataRifiutata = {};
             const Controlli &ctl = m_guida->c;
             switch (ControllaDataMovimento(testo, ctl.txtDataInizio, ctl.txtDataFine)) {
             case EsitoDataMovimento::FormatoNonValido:
@@ -612,8 +636,10 @@ bool DatiPratica::movimentiAccettabili()
             g.setText(r, col::Imputazione, ImputazioneProposta(m_guida->m));
         }
     aggiornaContatoriMovimenti();
+    // Each row named as the grid shows it: an amount with its currency's symbol.
     const QList<MovimentoNonValido> nonValidi =
-        MovimentiNonValidi(LeggiRigheMovimento(g), m_guida->c.txtDataInizio, m_guida->c.txtDataFine);
+        MovimentiNonValidi(LeggiRigheMovimento(g), m_guida->c.txtDataInizio, m_guida->c.txtDataFine,
+                           [&g](int riga) { return g.displayText(riga, col::Importo); });
     if (nonValidi.isEmpty())
         return true;
     MsgAttenzione(MessaggioMovimentiNonValidi(nonValidi));

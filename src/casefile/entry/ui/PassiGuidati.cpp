@@ -627,7 +627,7 @@ void DatiPratica::aggiornaVista()
     m_aggiornamento = prima;
 }
 
-void DatiPratica::fuocoSuPassoCorrente()
+void DatiPratica::fuocoSuPassoCorrente(bool rifiutato)
 {
     if (m_scheda != 0 || !m_guida->Attiva())
         return;
@@ -697,7 +697,9 @@ void DatiPratica::fuocoSuPassoCorrente()
     }
     if ((k == 16 || k == 24) && txtTasso1[size_t(k == 24)]->isVisible())
         w = txtTasso1[size_t(k == 24)];
-    if (w && w->isEnabled())
+    if (w && w->isEnabled() && rifiutato)
+        RifiutaCasella(w);
+    else if (w && w->isEnabled())
         w->setFocus();
 }
 
@@ -745,6 +747,9 @@ bool DatiPratica::uscitaData(QLineEdit *campo)
 {
     if (m_aggiornamento)
         return true;
+    // A date still being typed goes back to the date the box held, said so.
+    if (RimettiDataIncompleta(campo))
+        return false;
     bool accettata = true;
     EseguiAzione([&] { accettata = m_guida->LasciaData(campoData(campo), TestoCampoData(campo)); });
     aggiornaVista();

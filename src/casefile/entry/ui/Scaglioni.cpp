@@ -210,6 +210,8 @@ Scaglioni::Scaglioni(const QString &strChiave, bool bTassoDebitore, QWidget *par
         [this] {
             if (m_aggiornamento || !txtAl->isEnabled())
                 return true;
+            if (RimettiDataIncompleta(txtAl))
+                return false;
             m_editor.txtAl = TestoCampoData(txtAl);
             const bool ok = m_editor.ConvalidaAl();
             m_aggiornamento = true;
@@ -298,8 +300,9 @@ void Scaglioni::prosegui()
     leggiCampi();
     m_editor.Prosegui();
     mostra();
-    // A new period starts from its end date, as does a refused one.
-    txtAl->setFocus();
+    // A new period starts from its end date, as does a refused one: its
+    // date selected, to be typed over.
+    RifiutaCasella(txtAl);
 }
 
 template <typename F> void Scaglioni::esegui(F &&f)

@@ -257,7 +257,7 @@ void DatiTestataPratica::rifiutaEsistente()
     MsgAttenzione(QStringLiteral("Pratica già inserita"));
     txtNumero->clear();
     txtAnno->clear();
-    txtNumero->setFocus();
+    RifiutaCasella(txtNumero);
 }
 
 bool DatiTestataPratica::annoNeiLimiti()
@@ -374,9 +374,10 @@ bool DatiTestataPratica::Avanti()
             const QString origine = strChiavePratica;
             switch (DuplicaPratica(*dbArchivio, origine, t, ora)) {
             case EsitoScrittura::GiaInserita:
-                MsgAttenzione(QStringLiteral("Pratica già inserita"));
-                if (!txtNumero->isReadOnly())
-                    txtNumero->setFocus();
+                if (txtNumero->isReadOnly())
+                    MsgAttenzione(QStringLiteral("Pratica già inserita"));
+                else
+                    RifiutaCasella(txtNumero, QStringLiteral("Pratica già inserita"));
                 return false;
             case EsitoScrittura::NonTrovata:
                 MsgAttenzione(QStringLiteral("La pratica non esiste più nell'archivio"));

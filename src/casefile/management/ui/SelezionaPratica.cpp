@@ -130,8 +130,7 @@ void SelezionaPratica::OK()
         if (frmChiamante)
             frmChiamante->strNumero = QStringLiteral("-");
     } else if (numeroVuoto || annoVuoto) {
-        MsgAttenzione(QStringLiteral("E' necessario indicare il numero e l'anno della pratica"));
-        txtNumero->setFocus();
+        RifiutaCasella(txtNumero, QStringLiteral("E' necessario indicare il numero e l'anno della pratica"));
         return;
     } else if (frmChiamante) {
         frmChiamante->strNumero = txtNumero->text().trimmed();

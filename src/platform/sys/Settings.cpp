@@ -1,13 +1,13 @@
 #include "platform/sys/Settings.h"
 
 #include "platform/sys/FilePrivati.h"
+#include "platform/sys/TestoImpostazioni.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QMutex>
 #include <QStandardPaths>
-#include <memory>
 
 namespace {
 
@@ -23,48 +23,48 @@ QString &nomeApplicazione()
     return nome;
 }
 
-std::unique_ptr<QSettings> openStore()
+// One reading and writing of the file at a time: a change is read, made and
+// written whole, so that two changes never lose one another.
+QMutex &accessoStore()
 {
-    return std::make_unique<QSettings>(sys::settingsFile(), QSettings::IniFormat);
+    static QMutex m;
+    return m;
+}
+
+// The store as its file holds it now. A link in the file's place is read
+// through, as earlier releases read it: its settings are the user's, and
+// the next write keeps them in a file of the store's own (scriviFile).
+sys::TestoImpostazioni leggiStore()
+{
+    QFile f(sys::settingsFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return sys::TestoImpostazioni::leggi(f.readAll());
 }
 
 // The store may hold a key of the user's own and the password's digest: the
 // file, and the program's own folder of it, are the user's alone.
-void keepPrivate(QSettings &s)
+void keepPrivate(const QString &file)
 {
-    s.sync();
-    const QString file = s.fileName();
     if (overrideFile().isEmpty() && qEnvironmentVariable("VESTRO_SETTINGS_FILE").isEmpty())
         sys::rendiPrivato(QFileInfo(file).absolutePath());
     sys::rendiPrivato(file);
 }
 
-// The store writes its file by name, and would write it where a link in its
-// place points. Such a link goes aside before a write (sys::scriviFile), and
-// the settings it led to are written in its place first, so that none is
-// lost: read through it, never written there.
-void keepInPlace(const QString &file)
+// The store written whole by the program's one maker of files: built under
+// a scratch name of this run beside it (a later start removes one that a
+// run stopped midway left) and given its name once whole, never through a
+// link in its place (set aside first).
+void scriviStore(const sys::TestoImpostazioni &store)
 {
-    const QFileInfo info(file);
-    if (!info.isSymLink())
-        return;
-    QByteArray lines;
-    QFile f(file);
-    if (info.isFile() && f.open(QIODevice::ReadOnly))
-        lines = f.read(1 << 20);
-    f.close();
-    sys::scriviFile(file, lines);
+    const QString file = sys::settingsFile();
+    sys::creaCartellaPrivata(QFileInfo(file).absolutePath());
+    sys::scriviFile(file, store.testo());
+    keepPrivate(file);
 }
 
-std::unique_ptr<QSettings> openStoreForWriting()
-{
-    sys::creaCartellaPrivata(QFileInfo(sys::settingsFile()).absolutePath());
-    keepInPlace(sys::settingsFile());
-    return openStore();
-}
-
-// QSettings keeps a few group names for itself; a section named "General"
-// would collide with keys outside any group, so it is stored under a prefix.
+// A section named "General" would stand for the keys outside any section in
+// the file: it is stored under a prefix, as earlier releases stored it.
 QString groupName(const QString &section)
 {
     return section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
@@ -84,49 +84,39 @@ QString regEscape(const QString &s)
 
 QString GetSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
-    auto s = openStore();
-    s->beginGroup(groupName(section));
-    if (!s->contains(key))
-        return defaultValue;
-    return s->value(key).toString();
+    QMutexLocker chiuso(&accessoStore());
+    return leggiStore().valore(groupName(section), key).value_or(defaultValue);
 }
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    auto s = openStoreForWriting();
-    s->beginGroup(groupName(section));
-    s->setValue(key, value);
-    s->endGroup();
-    keepPrivate(*s);
+    QMutexLocker chiuso(&accessoStore());
+    sys::TestoImpostazioni store = leggiStore();
+    store.imposta(groupName(section), key, value);
+    scriviStore(store);
 }
 
 void DeleteSetting(const QString &section, const QString &key)
 {
-    auto s = openStoreForWriting();
-    if (key.isEmpty()) {
-        s->remove(groupName(section));
-    } else {
-        s->beginGroup(groupName(section));
-        s->remove(key);
-        s->endGroup();
-    }
-    keepPrivate(*s);
+    QMutexLocker chiuso(&accessoStore());
+    sys::TestoImpostazioni store = leggiStore();
+    if (store.togli(groupName(section), key))
+        scriviStore(store);
 }
 
 namespace sys {
 
 QStringList settingKeys(const QString &section)
 {
-    auto s = openStore();
-    s->beginGroup(groupName(section));
-    return s->childKeys();
+    QMutexLocker chiuso(&accessoStore());
+    return leggiStore().chiavi(groupName(section));
 }
 
 QStringList settingSections()
 {
-    auto s = openStore();
+    QMutexLocker chiuso(&accessoStore());
     QStringList out;
-    for (const QString &g : s->childGroups())
+    for (const QString &g : leggiStore().sezioni())
         out << (g.startsWith(QLatin1Char('_')) ? g.mid(1) : g);
     return out;
 }
@@ -154,18 +144,20 @@ bool exportSettings(const QString &path, const QStringList &excluded, QString *e
     const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\")
                          + sys::applicationName();
     QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[") + root + QStringLiteral("]\r\n\r\n");
-    auto s = openStore();
-    for (const QString &group : s->childGroups()) {
+    TestoImpostazioni store;
+    {
+        QMutexLocker chiuso(&accessoStore());
+        store = leggiStore();
+    }
+    for (const QString &group : store.sezioni()) {
         const QString section = group.startsWith(QLatin1Char('_')) ? group.mid(1) : group;
         text += QStringLiteral("[") + root + QLatin1Char('\\') + section + QStringLiteral("]\r\n");
-        s->beginGroup(group);
-        for (const QString &key : s->childKeys()) {
+        for (const QString &key : store.chiavi(group)) {
             if (excluded.contains(section + QLatin1Char('/') + key, Qt::CaseInsensitive))
                 continue;
             text += QLatin1Char('"') + regEscape(key) + QStringLiteral("\"=\"")
-                    + regEscape(s->value(key).toString()) + QStringLiteral("\"\r\n");
+                    + regEscape(store.valore(group, key).value_or(QString())) + QStringLiteral("\"\r\n");
         }
-        s->endGroup();
         text += QStringLiteral("\r\n");
     }
     return sys::scriviFile(path, text.toUtf8(), error);

@@ -402,7 +402,7 @@ QString NotaTassoEuribor(const QString &strData, const RecordOpzioniEuribor &opz
         QString testo = QStringLiteral(" (") + fonte + QStringLiteral(": ") +
                         TestoTassoNellaForma(quotazione, forma) + QLatin1Char('%');
         if (applicato.minimo)
-            testo += tabelle::TestoPuntiTasso(punti) + QStringLiteral(", sostituita dal tasso ") +
+            testo += tabelle::TestoPuntiTasso(punti, forma) + QStringLiteral(", sostituita dal tasso ") +
                      tabelle::NomeTassoMinimo(minimo);
         return testo + QLatin1Char(')');
     } catch (const ErroreCalcolo &) {
@@ -429,7 +429,7 @@ QString AvvisoEuriborSottoZero(const RecordOpzioniEuribor &o, const QList<QDate>
     if (!mesiConPunti.isEmpty()) {
         const QString sotto = ValoreCurrency(minimo) == 0 ? QStringLiteral("a zero")
                                                           : QStringLiteral("al tasso minimo");
-        frasi << serie + tabelle::TestoPuntiTasso(punti) +
+        frasi << serie + tabelle::TestoPuntiTasso(punti, forma) +
                      QStringLiteral(" inferiore %1 per %2: in quei mesi si applica il %3.")
                          .arg(sotto, TestoPeriodoMesi(mesiConPunti), tasso);
     }

@@ -66,7 +66,7 @@ QString causaleTassoMinimo(float r, bool debitore, float minimo, float punti)
 {
     return QStringLiteral("decorre tasso%1 %2 (e non %3%%4)")
         .arg(debitore ? QStringLiteral(" debitore") : QString(), tabelle::NomeTassoMinimo(double(minimo)),
-             TestoTassoStampato(double(r)), tabelle::TestoPuntiTasso(double(punti)));
+             TestoTassoStampato(double(r)), tabelle::TestoPuntiTasso(double(punti), FormaTasso::Stampata));
 }
 
 QString campoTassoMinimo(bool debitore)

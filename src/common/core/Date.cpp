@@ -56,9 +56,19 @@ DataLetta LeggiDataCampo(const QString &testo)
     const QRegularExpressionMatch m = forma.match(testo.trimmed());
     letta.esito = EsitoData::FormatoNonValido;
     if (!m.hasMatch()) {
-        // The mask's layout with some of its digits still blank.
-        static const QRegularExpression inCorso(QStringLiteral("^[0-9 ]{2}([-/.])[0-9 ]{2}\\1[0-9 ]{4}$"));
-        if (inCorso.match(testo).hasMatch())
+        // The mask's layout with some of its digits still blank, those typed
+        // fitting a date so far: "01-01-", never "32-13-".
+        static const QRegularExpression inCorso(
+            QStringLiteral("^([0-9 ]{2})([-/.])([0-9 ]{2})\\2[0-9 ]{4}$"));
+        const QRegularExpressionMatch c = inCorso.match(testo);
+        auto puo = [](const QString &parte, int massimo) {
+            if (parte[0].isDigit() && parte[1].isDigit()) {
+                const int n = parte.toInt();
+                return n >= 1 && n <= massimo;
+            }
+            return !parte[0].isDigit() || parte[0].digitValue() <= massimo / 10;
+        };
+        if (c.hasMatch() && puo(c.captured(1), 31) && puo(c.captured(3), 12))
             letta.esito = EsitoData::Incompleta;
         return letta;
     }

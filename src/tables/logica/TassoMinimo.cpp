@@ -1,5 +1,6 @@
 #include "tables/logica/TassoMinimo.h"
 
+#include "common/core/TestoTasso.h"
 #include "common/core/Valori.h"
 
 namespace tabelle
@@ -22,17 +23,24 @@ QString NomeTassoMinimo(double minimo)
     return ValoreCurrency(minimo) == 0 ? QStringLiteral("zero") : QStringLiteral("minimo");
 }
 
-QString TestoPuntiTasso(double punti)
+QString TestoPuntiTasso(double punti, FormaTasso forma)
 {
     const double valore = ValoreCurrency(punti);
     if (valore == 0)
         return QString();
-    QString numero = QString::number(valore < 0 ? -valore : valore, 'f', 4);
-    while (numero.endsWith(QLatin1Char('0')))
-        numero.chop(1);
-    if (numero.endsWith(QLatin1Char('.')))
-        numero.chop(1);
-    numero.replace(QLatin1Char('.'), QLatin1Char(','));
+    const double assoluto = valore < 0 ? -valore : valore;
+    QString numero;
+    if (forma == FormaTasso::Stampata) {
+        // Printed as the heading prints the case's points ("1,5000").
+        numero = TestoTassoStampato(assoluto);
+    } else {
+        numero = QString::number(assoluto, 'f', 4);
+        while (numero.endsWith(QLatin1Char('0')))
+            numero.chop(1);
+        if (numero.endsWith(QLatin1Char('.')))
+            numero.chop(1);
+        numero.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
     return QStringLiteral(" %1 di %2 %3")
         .arg(valore < 0 ? QStringLiteral("diminuito") : QStringLiteral("aumentato"), numero,
              numero == QLatin1String("1") ? QStringLiteral("punto") : QStringLiteral("punti"));

@@ -9,6 +9,8 @@
 // Euribor rows of both sides, the rate the data entry takes at the start date
 // and the rate of the computation's first period.
 
+#include "common/core/TestoTasso.h"
+
 #include <QString>
 
 namespace tabelle
@@ -31,7 +33,8 @@ QString NomeTassoMinimo(double minimo);
 
 // The case's signed points as the texts of a rate the floor replaced add
 // them after the published rate: " diminuito di 0,5 punti", " aumentato di 1
-// punto"; empty without points.
-QString TestoPuntiTasso(double punti);
+// punto" as the window shows them; " diminuito di 0,5000 punti" as a report
+// prints every rate (FormaTasso::Stampata); empty without points.
+QString TestoPuntiTasso(double punti, FormaTasso forma);
 
 } // namespace tabelle

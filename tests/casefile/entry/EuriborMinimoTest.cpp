@@ -168,9 +168,9 @@ TEST_F(EuriborMinimo, AQuotationAboveZeroThatThePointsPullBelowItIsNamedWithTheP
                          EXPECT_EQ(
                              righe,
                              (QStringList{
-                                 "31-03-2015 0.033 decorre tasso zero (e non 0,1960% diminuito di 0,2 punti)",
-                                 "30-04-2015 0.000 decorre tasso zero (e non 0,1710% diminuito di 0,2 punti)",
-                                 "31-05-2015 0.000 decorre tasso zero (e non 0,1610% diminuito di 0,2 "
+                                 "31-03-2015 0.033 decorre tasso zero (e non 0,1960% diminuito di 0,2000 punti)",
+                                 "30-04-2015 0.000 decorre tasso zero (e non 0,1710% diminuito di 0,2000 punti)",
+                                 "31-05-2015 0.000 decorre tasso zero (e non 0,1610% diminuito di 0,2000 "
                                  "punti)"}))
                              << righe.join(QStringLiteral("|")).toStdString();
                          const QString avviso = QStringLiteral(

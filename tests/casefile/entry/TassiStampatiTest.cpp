@@ -23,7 +23,7 @@ namespace
 using namespace lettura;
 
 // Step 17: the families by their place in the list.
-constexpr int FamigliaMora8 = 2, FamigliaRiferimento = 3;
+constexpr int FamigliaMora8 = 2, FamigliaRiferimento = 3, FamigliaEuribor = 11;
 
 // Every line a reader reads in a report: its paragraphs and its table cells.
 QStringList righeDi(const Letto &l)
@@ -157,6 +157,29 @@ class TassiStampati : public CasoSuNuovaInstallazione
                 EXPECT_TRUE(righe.contains(a)) << "lacks \"" << a.toStdString() << "\"";
         }
     }
+
+    // Every report says the case's points, wherever it names them, as its
+    // heading does ("21. Tasso creditore (di punti): 1,5000", "-0,2000" for
+    // points taken off, which the rows say "diminuito di 0,2000 punti"), and
+    // the synthetic and the analytic reports hold the row `riga`.
+    static void PuntiComeLIntestazione(const QList<Stampato> &stampati, const QString &punti, const QString &riga)
+    {
+        const QString cifra = punti.startsWith(QLatin1Char('-')) ? punti.mid(1) : punti;
+        static const QRegularExpression nominati(QStringLiteral("(?:aumentato|diminuito) di (\\S+) punt"));
+        ASSERT_EQ(stampati.size(), 6);
+        for (const Stampato &s : stampati) {
+            SCOPED_TRACE(s.nome.toStdString());
+            const QStringList righe = righeDi(s.letto);
+            EXPECT_TRUE(righe.contains(QStringLiteral("21. Tasso creditore (di punti): ") + punti));
+            for (const QString &r : righe)
+                for (auto m = nominati.globalMatch(r); m.hasNext();)
+                    EXPECT_EQ(m.next().captured(1).toStdString(), cifra.toStdString())
+                        << "points said otherwise than in the heading: \"" << r.toStdString() << "\"";
+            if (!s.nome.endsWith(QStringLiteral("riepilogo")))
+                EXPECT_TRUE(righe.contains(riga) || righe.contains(QStringLiteral("Causale movimento: ") + riga))
+                    << "lacks \"" << riga.toStdString() << "\"";
+        }
+    }
 };
 
 } // namespace
@@ -234,8 +257,9 @@ TEST_F(TassiStampati, ALatePaymentRatePastTheLastHalfYearIsPrintedAsTheRateColum
 // with a floor of 4 %: 3,15 + 1,5 = 4,65 % at the start, then 4,40 % and
 // 4,15 %; from the 2,40 % of 23-04-2025 on the floor runs (3,90 % and 3,65 %
 // are below it). The heading's points and floor, the family's rate and the
-// rows that say the rate changed are printed with four decimals; the
-// window's summary keeps its own form.
+// rows that say the rate changed are printed with four decimals, the points
+// the rows where the floor ran name as well ("aumentato di 1,5000 punti",
+// as the heading says them); the window's summary keeps its own form.
 TEST_F(TassiStampati, PointsAFloorAndEveryRateChangeArePrintedAsTheRateColumnPrintsThem)
 {
     ASSERT_TRUE(apri(
@@ -257,10 +281,56 @@ TEST_F(TassiStampati, PointsAFloorAndEveryRateChangeArePrintedAsTheRateColumnPri
             EXPECT_EQ(w->guida().g.righe[20].valore, QStringLiteral("1,50"));
             EXPECT_EQ(w->guida().g.righe[21].valore, QStringLiteral("4,00"));
 
+            const QList<Stampato> stampati = stampa();
             TassiComeLaColonna(
-                stampa(), {QStringLiteral("18. Tasso creditore (tipo): Ufficiale di riferimento (4,6500)"),
+                stampati, {QStringLiteral("18. Tasso creditore (tipo): Ufficiale di riferimento (4,6500)"),
                            QStringLiteral("21. Tasso creditore (di punti): 1,5000"),
                            QStringLiteral("22. Tasso creditore (minimo): 4,0000")});
+            // The rows where the floor ran name the points as the heading
+            // does, in the rows' table of the synthetic report and in the
+            // movements of the analytic one, on both routes.
+            PuntiComeLIntestazione(stampati, QStringLiteral("1,5000"),
+                                   QStringLiteral("decorre tasso minimo (e non 2,4000% aumentato di 1,5000 punti)"));
             EXPECT_EQ(w->guida().g.righe[20].valore, QStringLiteral("1,50"));
+        }));
+}
+
+// 10.000,00 from 01-03-2015 to 31-05-2015 at the Euribor 12 months on a
+// 360-day table, on the first day of each month, "Diminuito" by 0,2 points,
+// no floor (data/reference/Tas_Euribor360.csv: 0,233 taken for 1 March,
+// 0,196 on 01-04-2015, 0,171 taken for 1 May): April and May run at zero,
+// the points pulling the quotations below it. The rows that say so and the
+// warning name the points as the heading prints them ("-0,2000", taken off:
+// "diminuito di 0,2000 punti"); the window's warning keeps its own form.
+TEST_F(TassiStampati, PointsThatPullAEuriborQuotationBelowZeroArePrintedAsTheHeadingPrintsThem)
+{
+    rispondiOpzioniEuribor([] {
+        return SceltaEuribor{QStringLiteral("12 mesi"), QStringLiteral("1° giorno di ogni mese"),
+                             QStringLiteral("360 giorni")};
+    });
+    ASSERT_TRUE(apri(
+        QStringLiteral("10000"), QStringLiteral("01032015"), QStringLiteral("31052015"),
+        [this](int p) {
+            ScegliFamiglia(*u, *w, p, FamigliaEuribor);
+            if (p == 19)
+                u->clic(19, 2); // "Diminuito"
+            if (p == 20)
+                u->scrivi(u->casella(QStringLiteral("txtPunti0")), QStringLiteral("0,2"));
+        },
+        [&] {
+            ASSERT_EQ(u->passo(), 35) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            calcola();
+            ASSERT_TRUE(w->ultimoCalcoloRiuscito()) << dialoghi.testi.join(QStringLiteral("|")).toStdString();
+            const QString avviso = QStringLiteral("Tasso Euribor a 12 mesi (360 giorni) diminuito di %1 punti "
+                                                  "inferiore a zero per aprile-maggio 2015: in quei mesi si "
+                                                  "applica il tasso zero (%2%).");
+            EXPECT_TRUE(w->lblAvvisiCalcolo->text().contains(avviso.arg(QStringLiteral("0,2"), QStringLiteral("0,000"))))
+                << w->lblAvvisiCalcolo->text().toStdString();
+
+            const QList<Stampato> stampati = stampa();
+            TassiComeLaColonna(stampati, {QStringLiteral("- ") + avviso.arg(QStringLiteral("0,2000"),
+                                                                             QStringLiteral("0,0000"))});
+            PuntiComeLIntestazione(stampati, QStringLiteral("-0,2000"),
+                                   QStringLiteral("decorre tasso zero (e non 0,1710% diminuito di 0,2000 punti)"));
         }));
 }

@@ -347,7 +347,7 @@ TEST_P(CambiEuribor, TassiSottoZeroVannoAZeroNelCammino)
     EXPECT_NEAR(*r[1].tasso, 0.10, 1e-6); // 31-01-2016
     EXPECT_NEAR(*r[2].tasso, 0.10, 1e-6); // the movement carries it
     EXPECT_NEAR(*r[3].tasso, 0.0, 1e-6);  // 29-02-2016, at the floor
-    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso zero (e non -0,1300% aumentato di 0,1 punti)"));
+    EXPECT_EQ(r[3].causale, QStringLiteral("decorre tasso zero (e non -0,1300% aumentato di 0,1000 punti)"));
     EXPECT_TRUE(r[3].minimo);
     EXPECT_NEAR(*r[4].tasso, 0.0, 1e-6);  // the movement carries 0
 }

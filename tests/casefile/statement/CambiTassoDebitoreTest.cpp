@@ -25,7 +25,7 @@ TEST_P(CambiTassoDebitore, TurPuntiEMinimo)
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0].data, g("31-12-2004"));
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore minimo (e non 2,5000% aumentato di 1,5 punti)"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore minimo (e non 2,5000% aumentato di 1,5000 punti)"));
     EXPECT_DOUBLE_EQ(*r[0].tassoDeb, 4.0);
     EXPECT_TRUE(r[0].minimoDeb);
     EXPECT_FALSE(r[0].minimo);
@@ -48,7 +48,7 @@ TEST_P(CambiTassoDebitore, PuntiDiminuitiSenzaMinimo)
     InserisciCambiTassoDebitore(ctx);
     const QList<RigaScal> r = righe();
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore zero (e non 2,5000% diminuito di 3 punti)"));
+    EXPECT_EQ(r[0].causale, QStringLiteral("decorre tasso debitore zero (e non 2,5000% diminuito di 3,0000 punti)"));
     EXPECT_DOUBLE_EQ(*r[0].tassoDeb, 0.0);
     EXPECT_TRUE(r[0].minimoDeb);
 }

@@ -75,7 +75,7 @@ TEST_P(CambiTasso, TassoMinimo)
     } casi[] = {
         {3.0, 0.0f, 3.0f, 3.0, "decorre tasso minimo (e non 3,0000%)", true},     // equal to the floor
         {3.25, 0.0f, 3.0f, 3.25, "decorre nuovo T.U.R.: 3,2500%", false},
-        {1.0, -1.5f, 0.0f, 0.0, "decorre tasso zero (e non 1,0000% diminuito di 1,5 punti)", true}, // no floor, sum below 0
+        {1.0, -1.5f, 0.0f, 0.0, "decorre tasso zero (e non 1,0000% diminuito di 1,5000 punti)", true}, // no floor, sum below 0
         {2.0, -0.75f, 1.0f, 1.25, "decorre nuovo T.U.R.: 2,0000%", false},
     };
     for (const Caso &c : casi) {

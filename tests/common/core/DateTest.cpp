@@ -70,7 +70,7 @@ TEST(AggiungiMesi, ClampsToTheMonthEnd)
     EXPECT_EQ(AggiungiMesi(QDate(2024, 3, 31), -1), QDate(2024, 2, 29));
 }
 
-TEST(LeggiDataCampo, EmptyValidMalformedAndNonexistentAreToldApart)
+TEST(LeggiDataCampo, EmptyValidMalformedNonexistentAndIncompleteAreToldApart)
 {
     struct Caso {
         const char *testo;
@@ -92,6 +92,16 @@ TEST(LeggiDataCampo, EmptyValidMalformedAndNonexistentAreToldApart)
         {"00-01-2020", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
         {"12-13-2020", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
         {"80-22-015 ", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        // Still being typed, what is there fitting a date so far.
+        {"01-01-    ", EsitoData::Incompleta, "  -  -    ",
+         "La data \"01-01-\" è incompleta: vanno scritti il giorno, il mese e l'anno, come in 31-12-2015."},
+        {"01-01-201 ", EsitoData::Incompleta, "  -  -    ",
+         "La data \"01-01-201\" è incompleta: vanno scritti il giorno, il mese e l'anno, come in 31-12-2015."},
+        {"3 -1 -    ", EsitoData::Incompleta, "  -  -    ",
+         "La data \"3 -1 -\" è incompleta: vanno scritti il giorno, il mese e l'anno, come in 31-12-2015."},
+        {"32-13-    ", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"4 -  -    ", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
+        {"01-2 -    ", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
         {"1-2-2005", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
         {"15-03/2021", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
         {"abc", EsitoData::FormatoNonValido, "  -  -    ", "La data è in un formato non valido"},
@@ -107,4 +117,12 @@ TEST(LeggiDataCampo, EmptyValidMalformedAndNonexistentAreToldApart)
     EXPECT_TRUE(DataVuota(QStringLiteral("  -  -    ")));
     EXPECT_TRUE(DataVuota(QString()));
     EXPECT_FALSE(DataVuota(QStringLiteral("1 -  -    ")));
+    // A date still being typed that a box gives back: what it goes back to.
+    const DataLetta inCorso = LeggiDataCampo(QStringLiteral("01-01-    "));
+    EXPECT_EQ(MessaggioDataRimessa(inCorso, QStringLiteral("15-03-2010")),
+              QStringLiteral("La data \"01-01-\" è incompleta: vanno scritti il giorno, il mese e l'anno, come in "
+                             "31-12-2015. La casella torna a 15-03-2010."));
+    EXPECT_EQ(MessaggioDataRimessa(inCorso, QStringLiteral("  -  -    ")),
+              QStringLiteral("La data \"01-01-\" è incompleta: vanno scritti il giorno, il mese e l'anno, come in "
+                             "31-12-2015. La casella torna vuota."));
 }

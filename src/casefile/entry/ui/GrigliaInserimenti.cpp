@@ -295,9 +295,9 @@ void DatiPratica::collegaGriglia()
             // A date still being typed gives back the date the row held,
             // selected in the cell open again, to be typed over.
             if (const DataLetta letta = LeggiDataCampo(testo); letta.esito == EsitoData::Incompleta) {
-                MsgAttenzione(MessaggioDataRimessa(letta, tenuta));
                 m_dataRifiutata = {};
                 g.setText(r, c, DataVuota(tenuta) ? QString() : tenuta);
+                MsgAttenzione(MessaggioDataRimessa(letta, tenuta));
                 g.setActiveCell(r, c);
                 g.setEnterMovesNext(false);
                 g.editActiveCell();

@@ -215,7 +215,11 @@ TEST_F(MappeDanneggiate, DueBitDellaMappaConUnaPaginaPersaNominanoLePratiche)
 // table's own count of rows raised: the row is lost, and with it the row
 // whose end the entry gives. Its case is named; a case beside it whose own
 // count of movements its rows fill is whole, and over the archive it is
-// restored: a table's count a disk may have raised refuses no row.
+// restored: a table's count a disk may have raised refuses no row. An entry
+// moved into the page's own list of rows cuts no list short: the rows after
+// it on the page read (the page's free space tells where its list ends),
+// the row whose end it gives reads too, and only the case of the row whose
+// entry it was is named.
 TEST_F(MappeDanneggiate, UnaVoceSpostataConLaSuaFlagNominaLaPratica)
 {
     const auto voce = [](int pagina, int riga, int bit, int flag) -> Danno {
@@ -241,6 +245,16 @@ TEST_F(MappeDanneggiate, UnaVoceSpostataConLaSuaFlagNominaLaPratica)
         {"the 2nd movement of the fourth page taken for a deleted one, its entry 32 bytes on; the count 256 "
          "more",
          voce(3, 1, 5, 0x8000), conto(256)},
+        {"the 19th movement of the first page taken for a deleted one, its entry 512 bytes down into the "
+         "page's list of rows; the count 2 more",
+         voce(0, 18, 9, 0x8000), conto(2)},
+        {"the 19th movement of the first page taken for one moved to another page, its entry 512 bytes down "
+         "into the page's list of rows; the count 2 more",
+         voce(0, 18, 9, 0x4000), conto(2)},
+        {"the 19th movement of the first page taken for a deleted one, its entry 512 bytes down into the "
+         "page's list of rows, the first movement's entry past the page's end; the count 2 more",
+         [voce](CopiaJet &c) { return voce(0, 18, 9, 0x8000)(c) && voce(0, 0, c.f.jet3 ? 11 : 12, 0)(c); },
+         conto(2)},
     });
 }
 

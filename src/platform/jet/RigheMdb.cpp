@@ -33,6 +33,21 @@ ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt
     // The engine keeps beside the count the bytes between the end of the
     // list and the lowest row: where they agree, the list ends there.
     const int libero = intero16(pagina, 2);
+    // A count whose list, with the free space, ends right at one of its
+    // rows stands, when one place alone lies below that row: that place was
+    // moved into the list (a bit of it turned), not the count raised, whose
+    // extra places would be the free space's zeros or the rows' own bytes.
+    if (const int fine = testa + 2 * scritte + libero; fine < dimensione) {
+        int sotto = 0;
+        bool aUnaRiga = false;
+        for (int k = 0; k < scritte && sotto <= 1; ++k) {
+            const int o = posto(k);
+            aUnaRiga = aUnaRiga || o == fine;
+            sotto += o < fine ? 1 : 0;
+        }
+        if (aUnaRiga && sotto <= 1)
+            return {scritte, false};
+    }
     int fondo = dimensione;
     for (int k = 0; k <= n; ++k) {
         if (testa + 2 * k + libero == fondo)
@@ -59,7 +74,26 @@ int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt)
     return n + std::max(0, righeNascoste(pagina, fmt));
 }
 
-std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe)
+bool postoImpossibile(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i)
+{
+    const int p = intero16(pagina, fmt->row_count_offset + 2 + 2 * i) & kMascheraOffset;
+    return p >= int(fmt->pg_size) || p < fmt->row_count_offset + 2 + 2 * righe;
+}
+
+bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i)
+{
+    const int dimensione = int(fmt->pg_size);
+    const int testa = fmt->row_count_offset + 2;
+    const auto posto = [&](int k) { return intero16(pagina, testa + 2 * k) & kMascheraOffset; };
+    const auto possibile = [&](int k) { return !postoImpossibile(pagina, fmt, righe, k); };
+    if (!possibile(i))
+        return false;
+    return (i > 0 && possibile(i - 1) && posto(i) >= posto(i - 1)) ||
+           (i + 1 < righe && possibile(i + 1) && posto(i) <= posto(i + 1));
+}
+
+std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
+                                   std::vector<int> *dubbie)
 {
     const int dimensione = int(fmt->pg_size);
     const int testa = fmt->row_count_offset + 2;
@@ -68,14 +102,41 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
     std::vector<int> rimesse;
     for (int i = 0; i < righe; ++i) {
         const int voce = intero16(pagina, testa + 2 * i);
-        if ((voce & 0xC000) || posto(i) < dimensione)
+        // A flag beside a place no row can have came with it, or may have:
+        // the row is no deleted or moved one for sure, nor a row for sure.
+        if ((voce & 0xC000) && dubbie &&
+            (postoImpossibile(pagina, fmt, righe, i) || postoFuoriOrdine(pagina, fmt, righe, i)))
+            dubbie->push_back(i);
+        // Two places out of order within the page: which of them a bit
+        // moved their order does not tell, and neither is put back.
+        if (!postoImpossibile(pagina, fmt, righe, i))
             continue;
-        // The bits within the page (its size a power of two): a place
-        // moved past the end by one turned bit, unmoved by the others.
-        const int dentro = posto(i) & (dimensione - 1);
         const int fine = i == 0 ? dimensione : posto(i - 1);
-        const int dopo = i + 1 < righe && posto(i + 1) < dimensione ? posto(i + 1) : testaPagina - 1;
-        if (fine > dimensione || dentro < testaPagina || dentro >= fine || dentro <= dopo)
+        const int dopo = i + 1 < righe && posto(i + 1) < dimensione && posto(i + 1) >= testaPagina
+                             ? posto(i + 1)
+                             : testaPagina - 1;
+        if (fine > dimensione || fine < testaPagina)
+            continue;
+        const auto traIVicini = [&](int o) { return o >= testaPagina && o < fine && o > dopo; };
+        int dentro = -1;
+        if (posto(i) >= dimensione) {
+            // The bits within the page (its size a power of two): a place
+            // moved past the end by one turned bit, unmoved by the others.
+            dentro = posto(i) & (dimensione - 1);
+        } else {
+            // A place moved into the page's head or list by one turned
+            // bit: put back where one turn alone of its bits brings it
+            // between its neighbours.
+            int quanti = 0;
+            for (int bit = 0; (1 << bit) <= kMascheraOffset; ++bit)
+                if (const int o = posto(i) ^ (1 << bit); traIVicini(o)) {
+                    dentro = o;
+                    ++quanti;
+                }
+            if (quanti != 1)
+                continue;
+        }
+        if (!traIVicini(dentro))
             continue;
         const int nuova = (voce & ~kMascheraOffset) | dentro;
         pagina[testa + 2 * i] = static_cast<unsigned char>(nuova & 0xFF);
@@ -151,7 +212,11 @@ void GiroRighe::apriPagina(int corrente)
         m_mdb->pg_buf[conteggio] = static_cast<unsigned char>(m_righe & 0xFF);
         m_mdb->pg_buf[conteggio + 1] = static_cast<unsigned char>(m_righe >> 8);
     }
-    std::vector<int> rimesse = rimettiPostiOltre(m_mdb->pg_buf, m_mdb->fmt, m_righe);
+    std::vector<int> dubbie;
+    std::vector<int> rimesse = rimettiPostiOltre(m_mdb->pg_buf, m_mdb->fmt, m_righe, &dubbie);
+    m_dubbie.assign(size_t(m_righe), false);
+    for (const int i : dubbie)
+        m_dubbie[size_t(i)] = true;
     for (int i = 0; i < m_righe; ++i) {
         int inizioRiga = 0;
         size_t lunghezzaRiga = 0;
@@ -163,8 +228,10 @@ void GiroRighe::apriPagina(int corrente)
             rimesse.push_back(i);
     }
     // The rows the page holds: every place of the list that names a row,
-    // neither deleted nor moved; one past the page, and the one whose end
-    // it gives, as well (put back or not, they are rows of the page).
+    // neither deleted nor moved; one no row can have (past the page, in its
+    // list, out of order), and the one whose end it gives, as well (put
+    // back or not, they are rows of the page); one whose flag came with
+    // such a place too, as a row lost (riga() gives it not).
     const int testaPagina = conteggio + 2 + 2 * m_righe;
     m_attese.assign(size_t(m_righe), false);
     m_date.assign(size_t(m_righe), false);
@@ -174,10 +241,14 @@ void GiroRighe::apriPagina(int corrente)
         size_t lunghezzaRiga = 0;
         const int voce = posto(i);
         const bool oltre = (voce & kMascheraOffset) >= dimensione ||
-                           (i > 0 && (posto(i - 1) & kMascheraOffset) >= dimensione);
-        m_attese[size_t(i)] = !(voce & 0xC000) &&
-                              (oltre || (!mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) &&
-                                         lunghezzaRiga > 0 && (inizioRiga & kMascheraOffset) >= testaPagina));
+                           (i > 0 && (posto(i - 1) & kMascheraOffset) >= dimensione) ||
+                           postoImpossibile(m_mdb->pg_buf, m_mdb->fmt, m_righe, i) ||
+                           postoFuoriOrdine(m_mdb->pg_buf, m_mdb->fmt, m_righe, i) ||
+                           (i > 0 && postoImpossibile(m_mdb->pg_buf, m_mdb->fmt, m_righe, i - 1));
+        m_attese[size_t(i)] = m_dubbie[size_t(i)] ||
+                              (!(voce & 0xC000) &&
+                               (oltre || (!mdb_find_row(m_mdb, i, &inizioRiga, &lunghezzaRiga) &&
+                                          lunghezzaRiga > 0 && (inizioRiga & kMascheraOffset) >= testaPagina)));
     }
     // Rows put back that libmdb passed over before the one it gives now.
     m_pendenti.clear();
@@ -196,6 +267,10 @@ bool GiroRighe::riga(int riga, int &inizio, size_t &lunghezza)
         return false;
     // Given already (a row put back is given once).
     if (m_date[size_t(riga)])
+        return false;
+    // A place whose flag may have turned with it: neither read nor passed
+    // over as no row, but lost where it lies (chiudiPagina, passateOltre).
+    if (m_dubbie[size_t(riga)])
         return false;
     m_date[size_t(riga)] = true;
     // The page's head and its list of rows, where no row can lie.
@@ -255,6 +330,7 @@ void GiroRighe::chiudiPagina()
             ++m_saltate;
     m_attese.clear();
     m_date.clear();
+    m_dubbie.clear();
 }
 
 // After a table's rows were read: every page its map names must be a data

@@ -40,12 +40,26 @@ int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt);
 // that cannot be counted so.
 int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt);
 
+// Whether place `i` of the list of rows (`righe` of them) is one no row can
+// have: past the page's end, or within its head or list.
+bool postoImpossibile(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
+
+// Whether place `i`, within the page, is out of the order the engine writes
+// rows in (each below the one before) with a neighbour within the page: it
+// or that neighbour was moved.
+bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
+
 // Puts back within the page each place of its list of rows (`righe` of
-// them, in `pagina`) that lies past the page's end, when the place its bits
-// within the page give lies between the rows before and after it in the
-// list, as the engine writes them (each row below the one before). Returns
-// the rows whose place or end it put back.
-std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe);
+// them, in `pagina`) that no row can have (postoImpossibile), when the
+// place its bits within the page give (past the end), or the one a single
+// turned bit gives (in the head or list), lies between the rows before and
+// after it in the list, as the engine writes them. Returns the rows whose
+// place or end it put back. `dubbie`: the places no row can have or out of
+// order (postoFuoriOrdine), put back or not, whose entry carries a flag (a
+// row deleted or moved): the flag may have turned with the place, so
+// whether it names a row is unknown.
+std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
+                                   std::vector<int> *dubbie = nullptr);
 
 // The walk of a table's rows, row by row. libmdb takes every place in a
 // page's list of rows for a row: a page whose count of rows was raised gives
@@ -104,6 +118,9 @@ class GiroRighe
     int m_tagliate = 0;
     // The rows of the page in hand libmdb is to give, and those it gave.
     std::vector<bool> m_attese, m_date;
+    // Places of the page in hand whose flag may have turned with the place
+    // (rimettiPostiOltre): rows lost, never given.
+    std::vector<bool> m_dubbie;
     qint64 m_saltate = 0;
     // Rows of the page in hand whose place was put back after libmdb had
     // passed them over: given before libmdb's next.

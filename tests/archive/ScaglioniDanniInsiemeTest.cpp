@@ -53,7 +53,9 @@ class ScaglioniDanniInsieme : public DanniMappe
     // disk made it, in turn), restored both ways and judged. `righe` are
     // those of them the direct read sees; the cases whose rows it then gives
     // whole must come in.
-    void giudica(const QString &nome, const QList<Danno> &righe, const QList<Danno> &descrizione)
+    // `messaggio`, where given, weighs the closing message of each restore.
+    void giudica(const QString &nome, const QList<Danno> &righe, const QList<Danno> &descrizione,
+                 const std::function<void(const QString &)> &messaggio = {})
     {
         for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
             const CopiaSana &s = sanaDi(v);
@@ -78,6 +80,8 @@ class ScaglioniDanniInsieme : public DanniMappe
                 EXPECT_FALSE(r.rifiutata) << r.messaggio.toStdString();
                 EXPECT_TRUE(r.tutto().isEmpty()) << r.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
                                                  << r.messaggio.toStdString();
+                if (messaggio)
+                    messaggio(r.messaggio);
             }
         }
     }
@@ -162,4 +166,46 @@ TEST_F(ScaglioniDanniInsieme, UnoScaglioneSottoLaChiaveDiUnaPraticaPersaNominaLa
             {chiave(28, 22), datiDi(22)}, {});
     giudica(QStringLiteral("3/2020's band under 30/2020's key, 30/2020's page of Dati zeroed"),
             {chiave(3, 30), datiDi(30)}, {});
+}
+
+// A band's key turned into a key the program could write but no case of the
+// copy carries (1/2020's into 1/2020-5, a bit of its last digit), while a
+// the last page of Dati may hide rows past its list (the place of its last
+// row past the page's end): the table's own count says every case read, so the key
+// is no case the copy lost. The band is named as one no case can be given,
+// the copy keeps its count of cases, and 1/2020, short of it, is named;
+// over the archive, the archive keeps its own 1/2020. With a page of Dati
+// zeroed too, the cases it held are named as lost, as before.
+TEST_F(ScaglioniDanniInsieme, UnaChiaveDiNessunaPraticaNonEUnaPraticaPersa)
+{
+    const QString dati = QStringLiteral("Dati");
+    const Danno postoOltreLaPagina = [&](CopiaJet &c) {
+        return voceSpostataConFlag(c, dati, -1, -1, c.f.jet3 ? 11 : 12, 0);
+    };
+    const Danno bandaSottoUnaChiaveNuova = [](CopiaJet &c) {
+        return chiaveCambiata(c, kBande, chiaveDi(1), ChiavePratica(1, 2020, 5), 1);
+    };
+    // A line of the message that names case `numero` itself (1/2020, not 1/2020-5).
+    const auto primaRiga = [](const QString &m, const QString &numero) {
+        const QRegularExpression e(QStringLiteral("^- (pratica )?%1(?![-0-9])").arg(numero));
+        const QStringList linee = fixture::LineeMessaggio(m);
+        return std::any_of(linee.cbegin(), linee.cend(), [&](const QString &l) { return e.match(l).hasMatch(); });
+    };
+    giudica(QStringLiteral("1/2020's band under 1/2020-5's key, a place of Dati past its last page"),
+            {postoOltreLaPagina, bandaSottoUnaChiaveNuova}, {}, [&](const QString &m) {
+                EXPECT_FALSE(m.contains(QStringLiteral("i dati della pratica non si sono potuti leggere"))) << m.toStdString();
+                EXPECT_FALSE(m.contains(QStringLiteral("su 31"))) << m.toStdString();
+                EXPECT_TRUE(primaRiga(m, QStringLiteral("1/2020"))) << m.toStdString();
+                EXPECT_TRUE(SuUnaRiga(m, QStringLiteral("1/2020-5"), QStringLiteral("non è legato a nessuna pratica")))
+                    << m.toStdString();
+            });
+    const Danno paginaDi3Azzerata = [&](CopiaJet &c) {
+        const int pagina = paginaDelCaso(c, dati, 3, kPratiche);
+        return pagina >= 0 && pagina + 1 < c.pagine(dati).size() && paginaAzzerata(c, dati, pagina);
+    };
+    giudica(QStringLiteral("a place of Dati past its last page, 3/2020's page of Dati zeroed"),
+            {postoOltreLaPagina, paginaDi3Azzerata}, {}, [&](const QString &m) {
+                EXPECT_TRUE(SuUnaRiga(m, QStringLiteral("3/2020"), QStringLiteral("i dati della pratica non si sono potuti leggere")))
+                    << m.toStdString();
+            });
 }

@@ -699,6 +699,13 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     for (const dao::LostRows &l : perse)
         if (eTabella(l.table, "Dati") && trattoPerso(l))
             datiMancanti = l.rows > 0 && datiMancanti ? std::optional<qint64>(*datiMancanti + l.rows) : std::nullopt;
+    // A stretch that does not count its rows is bounded by the table's own
+    // count: no more cases were lost than it holds beyond those read. A key
+    // of a number past that bound is a key a disk changed, not a case.
+    if (!datiMancanti && db.hasTable(QStringLiteral("Dati")))
+        for (auto it = tutteAttese.cbegin(); it != tutteAttese.cend(); ++it)
+            if (eTabella(it.key(), "Dati"))
+                datiMancanti = std::max<qint64>(*it - ContaRecord(db, QStringLiteral("Dati")), 0);
     const QList<QString> chiaviCasi = casi.keys();
     QSet<QString> proprietarie;
     const int nominate = righeSenzaPratica(db, QSet<QString>(chiaviCasi.cbegin(), chiaviCasi.cend()), numeriLetti,

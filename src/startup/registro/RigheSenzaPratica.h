@@ -72,7 +72,8 @@ QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::
 // The rows of the cases' other tables under a key no row of Dati carries
 // (`casi`, folded), by key. A key of a case's number stands for the case
 // whose row of Dati was lost, while Dati lost at least as many rows as there
-// are such keys (`datiMancanti`; none: a number it cannot tell); for the
+// are such keys (`datiMancanti`: as its stretches count them, or bounded by
+// the table's own count; none: a number neither tells); for the
 // case whose number makes it, whose row carries another key; or for a case
 // the copy does not hold (assente). The rows of the last kind, and those
 // under a key that is no case's number (garbled, empty), are counted by

@@ -37,6 +37,11 @@ constexpr quint32 kSeme = 9107;
 
 class DanniJetACaso : public DanniJet
 {
+  protected:
+    // The damages of one copy of the bands' runs, drawn from `caso`: one of
+    // the bands' own, then the others of any kind. `provati` gets the
+    // bands' kinds.
+    QStringList danniDelleBande(CopiaJet &c, const CopiaSana &s, QRandomGenerator &caso, QSet<int> &provati);
 };
 
 } // namespace
@@ -151,6 +156,22 @@ QString danneggiaBanda(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator 
     return QString();
 }
 
+QStringList DanniJetACaso::danniDelleBande(CopiaJet &c, const CopiaSana &s, QRandomGenerator &caso, QSet<int> &provati)
+{
+    QStringList danni;
+    const int quanti = 2 + int(caso.bounded(4));
+    for (int k = 0; k < quanti; ++k) {
+        if (k == 0 || caso.bounded(2) == 0) {
+            const int d = int(caso.bounded(int(kDanniBande)));
+            provati.insert(d);
+            danni << danneggiaBanda(c, s, d, caso);
+        } else {
+            danni << danneggia(c, s, int(caso.bounded(int(kDanni))), caso);
+        }
+    }
+    return danni;
+}
+
 } // namespace
 
 TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
@@ -166,18 +187,7 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
         const CopiaSana &s = sane[corsa % 2];
         const bool sopra = corsa % 4 >= 2;
         CopiaJet c(s.versione, s.byte);
-        QStringList danni;
-        // One of the bands' own, then the others of any kind.
-        const int quanti = 2 + int(caso.bounded(4));
-        for (int k = 0; k < quanti; ++k) {
-            if (k == 0 || caso.bounded(2) == 0) {
-                const int d = int(caso.bounded(int(kDanniBande)));
-                provati.insert(d);
-                danni << danneggiaBanda(c, s, d, caso);
-            } else {
-                danni << danneggia(c, s, int(caso.bounded(int(kDanni))), caso);
-            }
-        }
+        const QStringList danni = danniDelleBande(c, s, caso, provati);
         const QString nome = QStringLiteral("#%1 %2%3 [%4]")
                                  .arg(corsa)
                                  .arg(fixture::NomeVersione(s.versione), sopra ? QStringLiteral(" sopra") : QString(),
@@ -190,6 +200,68 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
         EXPECT_TRUE(provati.contains(d) || corse < kCorseBande) << d;
     EXPECT_TRUE(fallite.isEmpty()) << fallite.size() << " failing:\n"
                                    << fallite.mid(0, 30).join(QLatin1Char('\n')).toStdString();
+}
+
+// Copies of the runs above, from other seeds, kept for good: a band beside
+// a stretch lost whose key a disk turned into the next case's, whose own
+// band lay in the stretch (alone, or among other damages: a column's place
+// in the definition, a key of no case, bands lost at both ends). The case
+// left with no band is named, with the case under whose key its band may
+// lie, and so is that case.
+TEST_F(DanniJetACaso, UnoScaglioneAccantoAlleRighePerseConLaChiaveDellaPraticaDopo)
+{
+    struct Corsa {
+        quint32 seme;
+        int corsa;
+        QStringList coppie; // "a|b": a's band may lie under b's key
+    };
+    const Corsa tenute[] = {
+        {777, 5, {QStringLiteral("10/2020|11/2020")}},
+        {777, 24, {QStringLiteral("10/2020|11/2020")}},
+        {123457, 37, {QStringLiteral("8/2020|9/2020")}},
+        {31415, 29, {QStringLiteral("4/2020|3/2020"), QStringLiteral("5/2020|3/2020")}},
+        {5, 57, {QStringLiteral("10/2020|12/2020"), QStringLiteral("11/2020|12/2020")}},
+        {65521, 16, {QStringLiteral("2/2020|1/2020"), QStringLiteral("3/2020|1/2020")}},
+    };
+    const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
+    const fixture::SpazioInMemoria memoria;
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
+    for (const Corsa &t : tenute) {
+        QRandomGenerator caso(t.seme);
+        QSet<int> provati;
+        for (int corsa = 0; corsa <= t.corsa; ++corsa) {
+            const CopiaSana &s = sane[corsa % 2];
+            CopiaJet c(s.versione, s.byte);
+            const QStringList danni = danniDelleBande(c, s, caso, provati);
+            if (corsa < t.corsa)
+                continue;
+            const QString nome = QStringLiteral("seed %1 #%2 %3 [%4]")
+                                     .arg(t.seme)
+                                     .arg(corsa)
+                                     .arg(fixture::NomeVersione(s.versione), danni.join(QStringLiteral("; ")));
+            // Both roads: into an empty archive, and over one holding the
+            // same cases, older, which no case short of its band replaces.
+            for (const bool sopra : {false, true})
+                EXPECT_EQ(corri(file, c.byte, s, sopra, nome, false, false).tutto(), QStringList())
+                    << nome.toStdString();
+            // The message the user reads: each case short of its band with
+            // the case under whose key it may lie, and that case with it.
+            fixture::scrivi(file, c.byte);
+            svuotaArchivio();
+            const QString messaggio = ripristina(file).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            for (const QString &coppia : t.coppie) {
+                const QString corta = coppia.section(QLatin1Char('|'), 0, 0),
+                              altra = coppia.section(QLatin1Char('|'), 1, 1);
+                const QRegularExpression riga(
+                    QStringLiteral("pratica %1: non ha scaglioni nella copia[^\\n]*tra quelli[^\\n]*(?<![0-9])%2")
+                        .arg(QRegularExpression::escape(corta), QRegularExpression::escape(altra)));
+                EXPECT_TRUE(riga.match(messaggio).hasMatch()) << nome.toStdString() << "\n" << messaggio.toStdString();
+                const QRegularExpression suo(QStringLiteral("pratica %1: [^\\n]*forse [^\\n]*(?<![0-9])%2")
+                                                 .arg(QRegularExpression::escape(altra), QRegularExpression::escape(corta)));
+                EXPECT_TRUE(suo.match(messaggio).hasMatch()) << nome.toStdString() << "\n" << messaggio.toStdString();
+            }
+        }
+    }
 }
 
 // Bands moved between the cases of a copy whose every case holds a ladder

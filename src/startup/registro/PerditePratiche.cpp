@@ -235,6 +235,21 @@ Vicini viciniDelTratto(dao::Database &db, const QString &tabella, const dao::Los
     return {chiaveRiga(l.after), chiaveRiga(l.before)};
 }
 
+// The keys of the rows one further out than those on either side of the
+// stretch `l`: the row before the one that precedes it, the row after the
+// one that follows it (empty: none, or a key that does not read).
+Vicini oltreIlTratto(dao::Database &db, const QString &tabella, const dao::LostRows &l)
+{
+    const auto chiave = [&](const QString &sql, qint64 riga) -> QString {
+        if (riga <= 0)
+            return QString();
+        auto rs = db.OpenRecordset(sql.arg(tabella), dao::RecordsetType::Snapshot, dao::Params{dao::Variant(riga)});
+        return rs->eof() ? QString() : piega(dao::nzString(rs->Fields(0)));
+    };
+    return {chiave(QStringLiteral("SELECT TOP 1 Chiave FROM [%1] WHERE rowid < ? ORDER BY rowid DESC"), l.after),
+            chiave(QStringLiteral("SELECT TOP 1 Chiave FROM [%1] WHERE rowid > ? ORDER BY rowid"), l.before)};
+}
+
 
 } // namespace
 
@@ -257,7 +272,6 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
             m_allaFine = true;
         // A stretch between two bands of one case lost that case's.
         const Vicini v = viciniDelTratto(db, tabella, l);
-        m_intervalli.append({v.prima, v.dopo});
         if (!v.prima.trimmed().isEmpty() && v.prima == v.dopo)
             m_dentro.insert(v.prima);
         // Where the table's index of keys still names the bands lost, so
@@ -279,6 +293,31 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
                 if (!k.trimmed().isEmpty())
                     m_aiMargini.insert(k);
         }
+        // The key of a band beside the stretch bounds the keys lost in it
+        // only where it is the key that band was written with. A disk may
+        // have turned it into the next case's, whose own bands lay in the
+        // stretch: the rows keep the order of keys, and the case between
+        // holds no band and lies outside the bound. A band beside another
+        // of its key (or two bands of one key around the stretch) vouch
+        // for each other; one alone bounds the stretch only as far as the
+        // band beyond it, and a case with no band between the two may have
+        // its band under the key of the one beside the stretch.
+        Margine m{v.prima, v.dopo, {}, {}};
+        if (l.rows < 0 || nominate < l.rows) {
+            const Vicini o = oltreIlTratto(db, tabella, l);
+            const bool stessaPratica = !v.prima.trimmed().isEmpty() && v.prima == v.dopo;
+            if (!stessaPratica && l.after > 0 && !v.prima.trimmed().isEmpty() && o.prima != v.prima) {
+                m.prima = o.prima;
+                m.bandaPrima = v.prima;
+            }
+            if (!stessaPratica && l.before > 0 && !v.dopo.trimmed().isEmpty() && o.dopo != v.dopo) {
+                m.dopo = o.dopo;
+                m.bandaDopo = v.dopo;
+            }
+        }
+        m_intervalli.append({m.prima, m.dopo});
+        if (!m.bandaPrima.isEmpty() || !m.bandaDopo.isEmpty())
+            m_margini << m;
     }
     if (!m_persa)
         return;
@@ -303,6 +342,38 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
         return;
     m_conFisso = scaglioni && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso"));
     m_conFissoDeb = m_conTipo && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
+    // The cases with no band between a lone band beside a stretch and the
+    // band beyond it, where the rows follow the order of their keys: each
+    // may have its band under the key of the one beside the stretch.
+    if (m_margini.isEmpty() || !m_ordinate)
+        return;
+    auto dati = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave"),
+                                 dao::RecordsetType::Snapshot);
+    QList<std::pair<QString, QString>> casi; // folded, as Dati carries it
+    QSet<QString> chiavi;
+    for (; !dati->eof(); dati->MoveNext()) {
+        const QString chiave = dao::nzString(dati->Fields(QStringLiteral("K")));
+        casi.append({piega(chiave), chiave});
+        chiavi.insert(piega(chiave));
+    }
+    for (const auto &[k, chiave] : std::as_const(casi)) {
+        if (k.trimmed().isEmpty() || m_letti.value(k) > 0)
+            continue;
+        for (const Margine &m : std::as_const(m_margini)) {
+            const auto coppia = [&](const QString &banda) {
+                if (!chiavi.contains(banda))
+                    return; // a key of no case: told with the rows under it
+                if (!m_forseDi[banda].contains(chiave))
+                    m_forseDi[banda] << chiave;
+                if (!m_sottoAltre[k].contains(banda))
+                    m_sottoAltre[k] << banda;
+            };
+            if (!m.bandaPrima.isEmpty() && (m.prima.isEmpty() || m.prima < k) && k < m.bandaPrima)
+                coppia(m.bandaPrima);
+            if (!m.bandaDopo.isEmpty() && m.bandaDopo < k && (m.dopo.isEmpty() || k < m.dopo))
+                coppia(m.bandaDopo);
+        }
+    }
 }
 
 void ScaglioniPersi::lacuneDeiNumeri(dao::Database &db, const QString &tabella)
@@ -384,13 +455,18 @@ std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao
     const bool aiMargini = m_numerate ? ((m_nonNominate || m_ovunque) && m_allaLacuna.contains(k)) ||
                                             (m_letti.value(k) == 0 && m_ovunque)
                                       : m_aiMargini.contains(k) || m_ovunque;
-    if (!dentro && !aiMargini && !traIMargini())
+    const bool altrui = m_forseDi.contains(k) || m_sottoAltre.contains(k);
+    if (!dentro && !aiMargini && !altrui && !traIMargini())
         return std::nullopt;
     PerditaPratica p;
     p.chiave = chiave;
     p.tabella = m_tabella;
     p.letti = m_letti.value(k);
     p.forse = !dentro;
+    p.forseDi = m_forseDi.value(k);
+    p.forseDi.sort();
+    p.sottoAltre = m_sottoAltre.value(k);
+    p.sottoAltre.sort();
     return p;
 }
 

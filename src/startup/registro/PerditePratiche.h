@@ -202,7 +202,12 @@ QString NumeroDaChiave(const QString &chiave);
 // between the keys on either side of the stretch, where the table's rows
 // follow the order of their keys); rows lost where nothing shows may be any
 // case's. Each is named as one that may have lost bands
-// (PerditaPratica::forse).
+// (PerditaPratica::forse). The key of a band beside a stretch bounds it
+// only where a band of the same key lies next to it: one alone may carry
+// a key a disk turned, and the stretch then reaches the band beyond it; a
+// case with no band between the two is named as one whose band may lie
+// under that band's key (sottoAltre), and the band's case as one whose
+// band may be that case's (forseDi).
 class ScaglioniPersi
 {
   public:
@@ -234,4 +239,16 @@ class ScaglioniPersi
     // end), and whether the table's rows follow the order of their keys.
     QList<std::pair<QString, QString>> m_intervalli;
     bool m_ordinate = true;
+    // A stretch beside which a band lies alone, no band of its key next
+    // to it: its key (bandaPrima before the stretch, bandaDopo after it;
+    // empty where another vouches for it) and the keys of the bands beyond
+    // (prima, dopo), which bound the stretch in its place.
+    struct Margine {
+        QString prima, dopo, bandaPrima, bandaDopo;
+    };
+    QList<Margine> m_margini;
+    // Of such a band, the cases with no band between it and the band
+    // beyond, that it may be of (folded key -> keys); of those cases, the
+    // band's key.
+    QHash<QString, QStringList> m_forseDi, m_sottoAltre;
 };

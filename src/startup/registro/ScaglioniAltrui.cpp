@@ -564,8 +564,17 @@ void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const Q
         PerditaPratica &p = rigaScaglioni(esito, k, testimoni.chiave(k), letti.value(k));
         p.sovrapposti = sovrapposti.value(k);
         p.fuoriPosto = fuori.value(k);
-        p.forseDi = chiavi(forseDi.value(k));
-        p.sottoAltre = chiavi(sottoAltre.value(k));
+        // What the rule of lost bands already said of the case stays.
+        const auto con = [&](const QStringList &gia, const QStringList &nuove) {
+            QStringList c = gia;
+            for (const QString &x : chiavi(nuove))
+                if (!c.contains(x))
+                    c << x;
+            c.sort();
+            return c;
+        };
+        p.forseDi = con(p.forseDi, forseDi.value(k));
+        p.sottoAltre = con(p.sottoAltre, sottoAltre.value(k));
         // Named only as one that may have lost a band: the line says what
         // it holds, and that one of its bands may lie under another key.
         if (p.sovrapposti == 0 && p.fuoriPosto == 0 && p.forseDi.isEmpty() && !p.nelleRighePerse) {

@@ -189,8 +189,7 @@ TEST_F(Finestre, RicercaDiCopie)
     EXPECT_EQ(f.grdSalvataggi()->item(0, 2)->text(),
               dir.file(QStringLiteral("radice/sotto/")) + QString::fromUtf8(archivio::kCartellaSalvataggi));
     EXPECT_EQ(f.grdSalvataggi()->item(0, 3)->text(), QStringLiteral("1"));
-    // The copy tells the version that made it, as its forgotten row did.
-    EXPECT_EQ(f.grdSalvataggi()->item(0, 4)->text(), QStringLiteral("21.3.4"));
+    EXPECT_EQ(f.grdSalvataggi()->item(0, 4)->text(), QStringLiteral("0.0.0"));
     f.CercaSalvataggi();
     EXPECT_EQ(Conta(*dbArchivio, "Salvataggi"), 1) << "a catalogued folder is not registered again";
 }

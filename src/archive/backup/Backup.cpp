@@ -1,6 +1,5 @@
 #include "archive/backup/Backup.h"
 #include "archive/backup/ComandoBackup.h"
-#include "archive/backup/VersioneCopia.h"
 
 #include "common/core/ErroriVB.h"
 #include "common/core/File.h"
@@ -159,9 +158,11 @@ QStringList Backup::getBackups()
                          dao::nzString(rs->Fields(QStringLiteral("Percorso"))) + QLatin1Char('|') +
                          QString::number(dao::nzLong(rs->Fields(QStringLiteral("Pratiche")))) +
                          QLatin1Char('|') +
-                         TestoVersione({int(dao::nzLong(rs->Fields(QStringLiteral("Versione_Major")))),
-                                        int(dao::nzLong(rs->Fields(QStringLiteral("Versione_Minor")))),
-                                        int(dao::nzLong(rs->Fields(QStringLiteral("Versione_Revision"))))});
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Major")))) +
+                         QLatin1Char('.') +
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Minor")))) +
+                         QLatin1Char('.') +
+                         QString::number(dao::nzLong(rs->Fields(QStringLiteral("Versione_Revision"))));
             rs->MoveNext();
         }
     });
@@ -184,10 +185,14 @@ void Backup::save()
     richiedi(!m_versione.isEmpty(), 6309, "versione");
     registraEsito([&] {
         controllaNomeTabella();
-        const auto numeri = NumeriDellaVersione(m_versione);
-        if (!numeri)
-            throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
-        auto numero = [&numeri](int i) { return Variant((*numeri)[i]); };
+        const QStringList parti = m_versione.split(QLatin1Char('.'));
+        auto numero = [&parti](int i) -> Variant {
+            bool ok = false;
+            const int n = parti.value(i).trimmed().toInt(&ok);
+            if (!ok)
+                throw DaoError(dao::err::TypeMismatch, QStringLiteral("Tipo non corrispondente"));
+            return Variant(n);
+        };
         const long id = nextID();
         m_db->Execute(QStringLiteral("INSERT INTO %1 (IDBackup, Data, Percorso, Pratiche, Versione_Major, "
                                      "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, ?, ?, ?);")
@@ -356,9 +361,6 @@ void Backup::execBackup()
                 db->Execute(QStringLiteral("INSERT INTO [%1] (Impronta) VALUES (?);").arg(tabella),
                             dao::Params{dao::Variant(m_protezione)}, true);
             }
-            // The copy tells which version made it, to a search that finds it
-            // where no catalogue remembers it.
-            ScriviVersioneCopia(*db, m_versione);
             db->close();
         }
         // The compacted copy keeps the archive's key: a copy never holds the

@@ -1,7 +1,6 @@
 #include "archive/restore/Catalogo.h"
 
 #include "archive/backup/ComandoBackup.h"
-#include "archive/backup/VersioneCopia.h"
 #include "archive/restore/CopiaSalvata.h"
 #include "archive/restore/Ripristino.h"
 #include "common/core/File.h"
@@ -102,7 +101,6 @@ EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringLi
         QString percorso;
         QString file;
         long pratiche;
-        NumeriVersione versione;
     };
     QList<Da> nuove;
     EsitoRegistrazione esito;
@@ -121,16 +119,16 @@ EsitoRegistrazione RegistraCopieTrovate(dao::Database &archivio, const QStringLi
             }
             if (!conteggio.motivo.isEmpty())
                 esito.danneggiate << CopiaIlleggibile{file, conteggio.motivo};
-            nuove << Da{percorso, file, *conteggio.pratiche, VersioneDellaCopia(file)};
+            nuove << Da{percorso, file, *conteggio.pratiche};
         }
     }
     for (const Da &n : std::as_const(nuove)) {
         const long id = ProssimoID(archivio, QStringLiteral("Salvataggi"), QStringLiteral("IDBackup"));
         archivio.Execute(
             QStringLiteral("INSERT INTO Salvataggi (IDBackup, Data, Percorso, Pratiche, Versione_Major, "
-                           "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            Params{Variant(qint64(id)), Variant(DataFile(n.file)), Variant(n.percorso), Variant(qint64(n.pratiche)),
-                   Variant(n.versione[0]), Variant(n.versione[1]), Variant(n.versione[2])},
+                           "Versione_Minor, Versione_Revision) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+            Params{Variant(qint64(id)), Variant(DataFile(n.file)), Variant(n.percorso),
+                   Variant(qint64(n.pratiche))},
             true);
         ++esito.registrate;
     }

@@ -51,8 +51,7 @@ struct EsitoRegistrazione {
 // Registers every copy of the found folders' backup folders that the
 // catalogue lacks: the newest under its folder, an older one under its own
 // file (as a backup leaves the row of a copy it renames); the file's date,
-// the number of its cases, the version the copy carries (VersioneCopia.h:
-// 0.0.0 for one that carries none). The copies of the earlier Windows
+// the number of its cases, version 0.0.0. The copies of the earlier Windows
 // program are registered as ours are. Their files are read by the reader
 // process, which calls `continua` meanwhile: false stops the registration
 // (jet::LetturaInterrotta) before any row is written.

@@ -205,9 +205,11 @@ TEST_F(DanniJetACaso, ScaglioniDiAltrePraticheEVociSpostate)
 // Copies of the runs above, from other seeds, kept for good: a band beside
 // a stretch lost whose key a disk turned into the next case's, whose own
 // band lay in the stretch (alone, or among other damages: a column's place
-// in the definition, a key of no case, bands lost at both ends). The case
-// left with no band is named, with the case under whose key its band may
-// lie, and so is that case.
+// in the definition, a key of no case, bands lost at both ends), or whose
+// own band a disk garbled into a key of no case (that band is a stretch of
+// one row whose key does not tell whose it was). The case left with no band
+// is named, with the case under whose key its band may lie, and so is that
+// case.
 TEST_F(DanniJetACaso, UnoScaglioneAccantoAlleRighePerseConLaChiaveDellaPraticaDopo)
 {
     struct Corsa {
@@ -222,6 +224,9 @@ TEST_F(DanniJetACaso, UnoScaglioneAccantoAlleRighePerseConLaChiaveDellaPraticaDo
         {31415, 29, {QStringLiteral("4/2020|3/2020"), QStringLiteral("5/2020|3/2020")}},
         {5, 57, {QStringLiteral("10/2020|12/2020"), QStringLiteral("11/2020|12/2020")}},
         {65521, 16, {QStringLiteral("2/2020|1/2020"), QStringLiteral("3/2020|1/2020")}},
+        // 11/2020's band under 12/2020's key, 12/2020's own under a key of
+        // no case, with bands lost elsewhere.
+        {959595, 40, {QStringLiteral("11/2020|12/2020")}},
     };
     const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
     const fixture::SpazioInMemoria memoria;
@@ -253,13 +258,62 @@ TEST_F(DanniJetACaso, UnoScaglioneAccantoAlleRighePerseConLaChiaveDellaPraticaDo
                 const QString corta = coppia.section(QLatin1Char('|'), 0, 0),
                               altra = coppia.section(QLatin1Char('|'), 1, 1);
                 const QRegularExpression riga(
-                    QStringLiteral("pratica %1: non ha scaglioni nella copia[^\\n]*tra quelli[^\\n]*(?<![0-9])%2")
+                    QStringLiteral("pratica %1: (non ha scaglioni nella copia|nessuno scaglione recuperato)[^\\n]*"
+                                   "tra quelli[^\\n]*(?<![0-9])%2")
                         .arg(QRegularExpression::escape(corta), QRegularExpression::escape(altra)));
                 EXPECT_TRUE(riga.match(messaggio).hasMatch()) << nome.toStdString() << "\n" << messaggio.toStdString();
                 const QRegularExpression suo(QStringLiteral("pratica %1: [^\\n]*forse [^\\n]*(?<![0-9])%2")
                                                  .arg(QRegularExpression::escape(altra), QRegularExpression::escape(corta)));
                 EXPECT_TRUE(suo.match(messaggio).hasMatch()) << nome.toStdString() << "\n" << messaggio.toStdString();
             }
+        }
+    }
+}
+
+// The same damage alone, in a copy that lost no row: 11/2020's only band
+// under 12/2020's key, and 12/2020's own under a key of no case, garbled so
+// that it sorts after the cases' keys or before them. The band of no case
+// lies beside the one under 12/2020's key, which lies alone in 11/2020's
+// place: 11/2020 is named as one whose band may lie under 12/2020's key,
+// and 12/2020 as one whose band may be 11/2020's; never "con successo", and
+// over the archive neither replaces the archive's case.
+TEST_F(DanniJetACaso, LoScaglioneDellaPraticaDopoConUnaChiaveDiNessunaNominaLaPraticaSenza)
+{
+    const QString dodici = ChiavePratica(12, 2020, 1);
+    QString dopo = dodici, prima = dodici;
+    dopo[9] = QChar(dodici[9].unicode() ^ 0x40);  // "000001220r00001"
+    prima[0] = QChar(dodici[0].unicode() ^ 0x20); // a control character first
+    const fixture::SpazioInMemoria memoria;
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
+    for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
+        const CopiaSana s = sana(v);
+        for (const QString &guasta : {dopo, prima}) {
+            CopiaJet c(s.versione, s.byte);
+            const QList<PostoChiave> chiavi = chiaviDelleBande(CopiaJet(s.versione, s.byte), s);
+            int scritte = 0;
+            for (const PostoChiave &b : chiavi)
+                if (b.pratica == 11 || b.pratica == 12) {
+                    const QByteArray nuova = c.f.nome(b.pratica == 11 ? dodici : guasta);
+                    c.byte.replace(b.dove, nuova.size(), nuova);
+                    ++scritte;
+                }
+            ASSERT_EQ(scritte, 2);
+            const std::string nome = (fixture::NomeVersione(v) + QStringLiteral(" 12/2020's band under ") +
+                                      QString(guasta).replace(QChar(0x10), QStringLiteral("\\x10")))
+                                         .toStdString();
+            for (const bool sopra : {false, true})
+                EXPECT_EQ(corri(file, c.byte, s, sopra, QString::fromStdString(nome), false, false).tutto(), QStringList())
+                    << nome;
+            fixture::scrivi(file, c.byte);
+            svuotaArchivio();
+            const QString messaggio = ripristina(file).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            EXPECT_FALSE(messaggio.contains(QStringLiteral("con successo"))) << nome << "\n" << messaggio.toStdString();
+            EXPECT_TRUE(messaggio.contains(QRegularExpression(
+                QStringLiteral("pratica 11/2020: nessuno scaglione recuperato[^\\n]*tra quelli della pratica 12/2020"))))
+                << nome << "\n" << messaggio.toStdString();
+            EXPECT_TRUE(messaggio.contains(
+                QRegularExpression(QStringLiteral("pratica 12/2020: [^\\n]*forse della pratica 11/2020"))))
+                << nome << "\n" << messaggio.toStdString();
         }
     }
 }

@@ -89,7 +89,7 @@ void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &ele
         return;
     const TabellaDellaPratica bande = tabelleDellaPratica(backup).last();
     const ScaglioniPersi regola(backup, bande.copia, perdite.tratti);
-    if (!regola.persa())
+    if (!regola.nomina())
         return;
     const QSet<QString> nominate = piegate(perdite.chiaviConRighePerse(bande.copia));
     for (const QString &k : ChiaviInOrdine(elenchi.righe)) {

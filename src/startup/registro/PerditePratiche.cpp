@@ -250,10 +250,35 @@ Vicini oltreIlTratto(dao::Database &db, const QString &tabella, const dao::LostR
             chiave(QStringLiteral("SELECT TOP 1 Chiave FROM [%1] WHERE rowid > ? ORDER BY rowid"), l.before)};
 }
 
+// The bounds of a stretch whose rows' keys do not tell whose they were, from
+// the keys of the rows beside it (`v`) and one further out (`o`). The key of
+// a band beside the stretch bounds the keys in it only where it is the key
+// that band was written with. A disk may have turned it into the next
+// case's, whose own bands lay in the stretch: the rows keep the order of
+// keys, and the case between holds no band and lies outside the bound. A
+// band beside another of its key (or two bands of one key around the
+// stretch) vouch for each other; one alone bounds the stretch only as far
+// as the band beyond it, and a case with no band between the two may have
+// its band under the key of the one beside the stretch.
+ScaglioniPersi::Margine margineDelTratto(const Vicini &v, const Vicini &o)
+{
+    ScaglioniPersi::Margine m{v.prima, v.dopo, {}, {}};
+    const bool stessaPratica = !v.prima.trimmed().isEmpty() && v.prima == v.dopo;
+    if (!stessaPratica && !v.prima.trimmed().isEmpty() && o.prima != v.prima) {
+        m.prima = o.prima;
+        m.bandaPrima = v.prima;
+    }
+    if (!stessaPratica && !v.dopo.trimmed().isEmpty() && o.dopo != v.dopo) {
+        m.dopo = o.dopo;
+        m.bandaDopo = v.dopo;
+    }
+    return m;
+}
 
 } // namespace
 
-ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse)
+ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse,
+                               const QSet<QString> &diNessuno)
     : m_tabella(tabella)
 {
     if (!db.hasTable(tabella))
@@ -293,50 +318,71 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
                 if (!k.trimmed().isEmpty())
                     m_aiMargini.insert(k);
         }
-        // The key of a band beside the stretch bounds the keys lost in it
-        // only where it is the key that band was written with. A disk may
-        // have turned it into the next case's, whose own bands lay in the
-        // stretch: the rows keep the order of keys, and the case between
-        // holds no band and lies outside the bound. A band beside another
-        // of its key (or two bands of one key around the stretch) vouch
-        // for each other; one alone bounds the stretch only as far as the
-        // band beyond it, and a case with no band between the two may have
-        // its band under the key of the one beside the stretch.
-        Margine m{v.prima, v.dopo, {}, {}};
-        if (l.rows < 0 || nominate < l.rows) {
-            const Vicini o = oltreIlTratto(db, tabella, l);
-            const bool stessaPratica = !v.prima.trimmed().isEmpty() && v.prima == v.dopo;
-            if (!stessaPratica && l.after > 0 && !v.prima.trimmed().isEmpty() && o.prima != v.prima) {
-                m.prima = o.prima;
-                m.bandaPrima = v.prima;
-            }
-            if (!stessaPratica && l.before > 0 && !v.dopo.trimmed().isEmpty() && o.dopo != v.dopo) {
-                m.dopo = o.dopo;
-                m.bandaDopo = v.dopo;
-            }
-        }
+        // Where the index of keys does not name them all, the bands beside
+        // the stretch bound it only as far as they vouch for their keys.
+        const Margine m = l.rows < 0 || nominate < l.rows ? margineDelTratto(v, oltreIlTratto(db, tabella, l))
+                                                           : Margine{v.prima, v.dopo, {}, {}};
         m_intervalli.append({m.prima, m.dopo});
         if (!m.bandaPrima.isEmpty() || !m.bandaDopo.isEmpty())
             m_margini << m;
     }
-    if (!m_persa)
+    // A band read under a key of no case is a stretch of one row whose key
+    // does not tell whose it was: the band beside it bounds it alike. Its
+    // case is named with the rows under that key (RigheSenzaPratica.h);
+    // here, the case with no band between a lone band beside it and the
+    // band beyond.
+    if (!diNessuno.isEmpty()) {
+        QList<std::pair<QString, bool>> righe; // folded key, of no case
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM [%1] ORDER BY rowid").arg(tabella),
+                                   dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext()) {
+            const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
+            righe.append({k, diNessuno.contains(k)});
+        }
+        // The keys of the first and second band of a case beside row `i`.
+        const auto accanto = [&](qsizetype i, int verso) {
+            QStringList chiavi;
+            for (qsizetype j = i + verso; j >= 0 && j < righe.size() && chiavi.size() < 2; j += verso)
+                if (!righe[j].second)
+                    chiavi << righe[j].first;
+            while (chiavi.size() < 2)
+                chiavi << QString();
+            return chiavi;
+        };
+        for (qsizetype i = 0; i < righe.size(); ++i) {
+            if (!righe[i].second)
+                continue;
+            const QStringList prima = accanto(i, -1), dopo = accanto(i, 1);
+            const Margine m = margineDelTratto({prima[0], dopo[0]}, {prima[1], dopo[1]});
+            if (!m.bandaPrima.isEmpty() || !m.bandaDopo.isEmpty())
+                m_margini << m;
+        }
+    }
+    if (!m_persa && m_margini.isEmpty())
         return;
     const bool scaglioni = eTabella(tabella, "Scaglioni");
     m_conTipo = scaglioni && EsisteCampo(db, tabella, QStringLiteral("TassoDebitore"));
     auto rs = db.OpenRecordset(m_conTipo ? QStringLiteral("SELECT Chiave AS K, TassoDebitore AS D FROM [%1] ORDER BY rowid").arg(tabella)
                                          : QStringLiteral("SELECT Chiave AS K FROM [%1] ORDER BY rowid").arg(tabella),
                                dao::RecordsetType::Snapshot);
-    QString ultima;
+    // A key of no case is none the program wrote: it tells nothing of the
+    // order of the cases' keys beside a lone band.
+    QString ultima, ultimaDiUnCaso;
+    bool ordinateTraICasi = true;
     for (; !rs->eof(); rs->MoveNext()) {
         const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
         if (k < ultima)
             m_ordinate = false;
         ultima = k;
+        if (!diNessuno.contains(k)) {
+            ordinateTraICasi = ordinateTraICasi && !(k < ultimaDiUnCaso);
+            ultimaDiUnCaso = k;
+        }
         ++m_letti[k];
         if (m_conTipo)
             ++(rs->Fields(QStringLiteral("D")).toBool() ? m_debitore : m_creditore)[k];
     }
-    if (scaglioni && EsisteCampo(db, tabella, QStringLiteral("IDScaglione")))
+    if (m_persa && scaglioni && EsisteCampo(db, tabella, QStringLiteral("IDScaglione")))
         lacuneDeiNumeri(db, tabella);
     if (!db.hasTable(QStringLiteral("Dati")))
         return;
@@ -345,7 +391,7 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
     // The cases with no band between a lone band beside a stretch and the
     // band beyond it, where the rows follow the order of their keys: each
     // may have its band under the key of the one beside the stretch.
-    if (m_margini.isEmpty() || !m_ordinate)
+    if (m_margini.isEmpty() || !ordinateTraICasi)
         return;
     auto dati = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave"),
                                  dao::RecordsetType::Snapshot);
@@ -422,7 +468,7 @@ QString ScaglioniPersi::campiDati() const
 std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao::Recordset &dati) const
 {
     const QString k = piega(chiave);
-    if (!m_persa || k.trimmed().isEmpty())
+    if (!nomina() || k.trimmed().isEmpty())
         return std::nullopt;
     const auto aScaglioni = [&](const char *campo) {
         try {
@@ -456,13 +502,17 @@ std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao
                                             (m_letti.value(k) == 0 && m_ovunque)
                                       : m_aiMargini.contains(k) || m_ovunque;
     const bool altrui = m_forseDi.contains(k) || m_sottoAltre.contains(k);
-    if (!dentro && !aiMargini && !altrui && !traIMargini())
+    // Of the rows lost, only where the table lost some: a band beside one
+    // under a key of no case names its case for that band alone.
+    const bool persi = m_persa && (dentro || aiMargini || traIMargini());
+    if (!persi && !altrui)
         return std::nullopt;
     PerditaPratica p;
     p.chiave = chiave;
     p.tabella = m_tabella;
     p.letti = m_letti.value(k);
     p.forse = !dentro;
+    p.nelleRighePerse = persi;
     p.forseDi = m_forseDi.value(k);
     p.forseDi.sort();
     p.sottoAltre = m_sottoAltre.value(k);
@@ -475,11 +525,12 @@ namespace
 
 // The cases of `db` that lost bands in the stretches `perse` of the band
 // table `tabella`, each under the key its row of Dati carries.
-QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse)
+QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse,
+                                       const QSet<QString> &diNessuno)
 {
     QList<PerditaPratica> pratiche;
-    const ScaglioniPersi regola(db, tabella, perse);
-    if (!regola.persa() || !db.hasTable(QStringLiteral("Dati")))
+    const ScaglioniPersi regola(db, tabella, perse, diNessuno);
+    if (!regola.nomina() || !db.hasTable(QStringLiteral("Dati")))
         return pratiche;
     auto rs = db.OpenRecordset(
         QStringLiteral("SELECT Chiave AS K%1 FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave").arg(regola.campiDati()),
@@ -767,8 +818,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             esito.pratiche << p;
         }
     }
-    for (const QString &bande : {QStringLiteral("Scaglioni"), QStringLiteral("TassiDebitori")})
-        esito.pratiche << perditeScaglioni(db, bande, perse);
+    // The cases that lost bands come before those without Dati; they are
+    // weighed once the bands under a key of no case are known.
+    const qsizetype primaDeiSenzaDati = esito.pratiche.size();
 
     // Every row of the other tables under a key no row of Dati carries.
     std::optional<qint64> datiMancanti = 0; // rows of Dati lost, where every stretch counts them
@@ -784,8 +836,17 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                 datiMancanti = std::max<qint64>(*it - ContaRecord(db, QStringLiteral("Dati")), 0);
     const QList<QString> chiaviCasi = casi.keys();
     QSet<QString> proprietarie;
+    QHash<QString, QSet<QString>> diNessuno;
     const int nominate = righeSenzaPratica(db, QSet<QString>(chiaviCasi.cbegin(), chiaviCasi.cend()), numeriLetti,
-                                           datiPersi ? datiMancanti : std::optional<qint64>(0), esito, proprietarie);
+                                           datiPersi ? datiMancanti : std::optional<qint64>(0), esito, proprietarie,
+                                           diNessuno);
+    {
+        QList<PerditaPratica> bande;
+        for (const QString &t : {QStringLiteral("Scaglioni"), QStringLiteral("TassiDebitori")})
+            bande << perditeScaglioni(db, t, perse, diNessuno.value(t));
+        for (qsizetype i = 0; i < bande.size(); ++i)
+            esito.pratiche.insert(primaDeiSenzaDati + i, bande[i]);
+    }
     if (datiPersi && nominate == 0)
         altre.insert(QStringLiteral("Dati"));
     // The cases those rows may be of, beside them or under a key one

@@ -207,18 +207,31 @@ QString NumeroDaChiave(const QString &chiave);
 // a key a disk turned, and the stretch then reaches the band beyond it; a
 // case with no band between the two is named as one whose band may lie
 // under that band's key (sottoAltre), and the band's case as one whose
-// band may be that case's (forseDi).
+// band may be that case's (forseDi). A band read under a key of no case
+// (`diNessuno`, folded: a key a disk garbled) is such a stretch too, of
+// one row whose key does not tell whose it was: the band beside it bounds
+// it the same way, whether or not the table lost rows.
 class ScaglioniPersi
 {
   public:
-    ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse);
-    // The table lost rows.
-    bool persa() const { return m_persa; }
+    ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse,
+                   const QSet<QString> &diNessuno = {});
+    // The table lost rows, or a band beside a stretch (or beside a band
+    // under a key of no case) lies alone: it may name cases.
+    bool nomina() const { return m_persa || !m_margini.isEmpty(); }
     // The fields of Dati `perdita` reads, to follow "SELECT Chiave AS K".
     QString campiDati() const;
     // The loss of the case whose bands carry `chiave` (the key it comes in
     // with), its rate types in the row `dati` of Dati read with campiDati().
     std::optional<PerditaPratica> perdita(const QString &chiave, dao::Recordset &dati) const;
+
+    // A stretch beside which a band lies alone, no band of its key next
+    // to it: its key (bandaPrima before the stretch, bandaDopo after it;
+    // empty where another vouches for it) and the keys of the bands beyond
+    // (prima, dopo), which bound the stretch in its place.
+    struct Margine {
+        QString prima, dopo, bandaPrima, bandaDopo;
+    };
 
   private:
     QString m_tabella;
@@ -239,13 +252,6 @@ class ScaglioniPersi
     // end), and whether the table's rows follow the order of their keys.
     QList<std::pair<QString, QString>> m_intervalli;
     bool m_ordinate = true;
-    // A stretch beside which a band lies alone, no band of its key next
-    // to it: its key (bandaPrima before the stretch, bandaDopo after it;
-    // empty where another vouches for it) and the keys of the bands beyond
-    // (prima, dopo), which bound the stretch in its place.
-    struct Margine {
-        QString prima, dopo, bandaPrima, bandaDopo;
-    };
     QList<Margine> m_margini;
     // Of such a band, the cases with no band between it and the band
     // beyond, that it may be of (folded key -> keys); of those cases, the

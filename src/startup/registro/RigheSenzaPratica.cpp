@@ -64,7 +64,8 @@ QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::
 }
 
 int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie)
+                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
+                      QHash<QString, QSet<QString>> &diNessuno)
 {
     // A key of another make is a case's in a file written by other hands,
     // whose rows carry no key of their number; among the program's keys it
@@ -91,6 +92,7 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
             const qint64 n = rs->Fields(QStringLiteral("N")).toLong();
             if (!diUnCaso(k)) {
                 esito.senzaPratica[t] += n;
+                diNessuno[t].insert(piega(k));
                 continue;
             }
             Righe &r = perChiave[piega(k)];
@@ -124,8 +126,10 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
             continue;
         p.assente = !p.datiConAltraChiave && !casiPersi;
         if (p.assente)
-            for (auto t = it->perTabella.cbegin(); t != it->perTabella.cend(); ++t)
+            for (auto t = it->perTabella.cbegin(); t != it->perTabella.cend(); ++t) {
                 esito.senzaPratica[t.key()] += *t;
+                diNessuno[t.key()].insert(it.key());
+            }
         else
             ++nominate;
         esito.pratiche << p;

@@ -81,10 +81,12 @@ QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::
 // key whose owner is the row its number makes, where Dati lost no row (what
 // becomes of that row names it: taken under this key, given it back by the
 // start, or named as one whose rows the copy does not tell); such keys go
-// to `proprietarie`. Returns the lines of cases whose row is there or was
-// lost.
+// to `proprietarie`; the keys of the rows counted in `esito.senzaPratica`
+// (folded), by table, to `diNessuno`. Returns the lines of cases whose row
+// is there or was lost.
 int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie);
+                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
+                      QHash<QString, QSet<QString>> &diNessuno);
 
 // The cases the rows of `esito.senzaPratica` may be of, where nothing else
 // tells: those whose rows lie on either side of them in their table (one

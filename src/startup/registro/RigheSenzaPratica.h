@@ -48,6 +48,20 @@ inline bool trattoPerso(const dao::LostRows &l)
     return !(l.rows == 0 || (l.rows < 0 && tra(l) == 0));
 }
 
+// The keys of the rows on either side of the stretch `l` of `tabella`, where
+// they read (folded; empty: none): the cases whose rows lie next to it.
+struct Vicini {
+    QString prima, dopo;
+};
+Vicini viciniDelTratto(dao::Database &db, const QString &tabella, const dao::LostRows &l);
+
+// The cases of `db` that lost bands in the stretches `perse` of the band
+// table `tabella`, or may hold a band under another's key beside a band
+// under a key of no case (`diNessuno`), each under the key its row of Dati
+// carries (ScaglioniPersi, PerditePratiche.h).
+QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse,
+                                       const QSet<QString> &diNessuno);
+
 // A case of the copy as the ledger weighs it.
 struct Caso {
     QString chiave;

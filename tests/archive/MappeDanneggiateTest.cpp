@@ -260,10 +260,11 @@ TEST_F(MappeDanneggiate, UnaVoceSpostataConLaSuaFlagNominaLaPratica)
 
 // A band's key turned into another case's (12/2020's second band under
 // 16/2020's key), a page of the cases zeroed, the count of rows of another
-// page of the cases lowered below the rows it lists, and a page of the bands
-// dropped from their map. The cases whose rows the lowered count hides read
-// whole (the page's free space tells where its list ends) and come in; the
-// cases of the page lost are named; every band is read.
+// page of the cases lowered below the rows it lists (with, or without, the
+// place of a row it hides moved past the page's end), and a page of the
+// bands dropped from their map. The cases whose rows the lowered count
+// hides read whole (the page's free space tells where its list ends) and
+// come in; the cases of the page lost are named; every band is read.
 TEST_F(MappeDanneggiate, UnaPraticaCheSiLeggeInteraEntraConAltriDanni)
 {
     const auto ultime = [](int quante) {
@@ -281,13 +282,38 @@ TEST_F(MappeDanneggiate, UnaPraticaCheSiLeggeInteraEntraConAltriDanni)
                    contoPaginaAbbassato(c, kDati, abbassata, 2) && paginaAzzerata(c, kDati, persa);
         };
     };
+    // The last page of the cases counting `quante` rows fewer (-1: none),
+    // the place of one row it hides (`daFondo` rows from its last) past the
+    // page's end, as one turned bit puts it: the free space still tells
+    // where the list ends, and the row's own bytes are sound.
+    const auto nascostaOltre = [](int quante, int daFondo) -> Danno {
+        return [=](CopiaJet &c) {
+            const int righe = c.pagine(kDati).isEmpty() ? 0 : c.pagine(kDati).last().righe;
+            const int abbassato = quante < 0 ? righe : quante;
+            return righe > daFondo && abbassato > daFondo &&
+                   voceSpostataConFlag(c, kDati, -1, righe - 1 - daFondo, c.f.jet3 ? 11 : 12, 0) &&
+                   contoPaginaAbbassato(c, kDati, -1, abbassato);
+        };
+    };
+    const auto tutteLUltime = [](const CopiaJet &c) {
+        return casiDellaPagina(c, kDati, -1, kPratiche);
+    };
+    const char *const tutteLette =
+        "una sua pagina conta meno righe di quante ne tenga, ma le sue 30 righe si leggono tutte";
     giudica({
         {"the last page of the cases counting 2 rows fewer",
          [](CopiaJet &c) { return contoPaginaAbbassato(c, kDati, -1, 2); },
          {},
          "Dati",
-         "una sua pagina conta meno righe di quante ne tenga, ma le sue 30 righe si leggono tutte",
+         tutteLette,
          ultime(2)},
+        {"the last page of the cases counting 2 rows fewer, the place of its last row past the page's end",
+         nascostaOltre(2, 0), {}, "Dati", tutteLette, ultime(2)},
+        {"the last page of the cases counting 2 rows fewer, the place of the first row it hides past the "
+         "page's end",
+         nascostaOltre(2, 1), {}, "Dati", tutteLette, ultime(2)},
+        {"the last page of the cases counting no row, the place of its last row past the page's end",
+         nascostaOltre(-1, 0), {}, "Dati", tutteLette, tutteLUltime},
         {"the last page of the movements counting 3 rows fewer",
          [](CopiaJet &c) { return contoPaginaAbbassato(c, kMovimenti, -1, 3); },
          {},

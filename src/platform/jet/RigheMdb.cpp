@@ -92,13 +92,45 @@ bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt
            (i + 1 < righe && possibile(i + 1) && posto(i) <= posto(i + 1));
 }
 
-std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
-                                   std::vector<int> *dubbie)
+int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i)
 {
     const int dimensione = int(fmt->pg_size);
     const int testa = fmt->row_count_offset + 2;
     const int testaPagina = testa + 2 * righe;
-    const auto posto = [&](int i) { return intero16(pagina, testa + 2 * i) & kMascheraOffset; };
+    const auto posto = [&](int k) { return intero16(pagina, testa + 2 * k) & kMascheraOffset; };
+    if (!postoImpossibile(pagina, fmt, righe, i))
+        return -1;
+    const int fine = i == 0 ? dimensione : posto(i - 1);
+    const int dopo = i + 1 < righe && posto(i + 1) < dimensione && posto(i + 1) >= testaPagina ? posto(i + 1)
+                                                                                                  : testaPagina - 1;
+    if (fine > dimensione || fine < testaPagina)
+        return -1;
+    const auto traIVicini = [&](int o) { return o >= testaPagina && o < fine && o > dopo; };
+    int dentro = -1;
+    if (posto(i) >= dimensione) {
+        // The bits within the page (its size a power of two): a place
+        // moved past the end by one turned bit, unmoved by the others.
+        dentro = posto(i) & (dimensione - 1);
+    } else {
+        // A place moved into the page's head or list by one turned
+        // bit: put back where one turn alone of its bits brings it
+        // between its neighbours.
+        int quanti = 0;
+        for (int bit = 0; (1 << bit) <= kMascheraOffset; ++bit)
+            if (const int o = posto(i) ^ (1 << bit); traIVicini(o)) {
+                dentro = o;
+                ++quanti;
+            }
+        if (quanti != 1)
+            return -1;
+    }
+    return traIVicini(dentro) ? dentro : -1;
+}
+
+std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
+                                   std::vector<int> *dubbie)
+{
+    const int testa = fmt->row_count_offset + 2;
     std::vector<int> rimesse;
     for (int i = 0; i < righe; ++i) {
         const int voce = intero16(pagina, testa + 2 * i);
@@ -108,35 +140,10 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
             (postoImpossibile(pagina, fmt, righe, i) || postoFuoriOrdine(pagina, fmt, righe, i)))
             dubbie->push_back(i);
         // Two places out of order within the page: which of them a bit
-        // moved their order does not tell, and neither is put back.
-        if (!postoImpossibile(pagina, fmt, righe, i))
-            continue;
-        const int fine = i == 0 ? dimensione : posto(i - 1);
-        const int dopo = i + 1 < righe && posto(i + 1) < dimensione && posto(i + 1) >= testaPagina
-                             ? posto(i + 1)
-                             : testaPagina - 1;
-        if (fine > dimensione || fine < testaPagina)
-            continue;
-        const auto traIVicini = [&](int o) { return o >= testaPagina && o < fine && o > dopo; };
-        int dentro = -1;
-        if (posto(i) >= dimensione) {
-            // The bits within the page (its size a power of two): a place
-            // moved past the end by one turned bit, unmoved by the others.
-            dentro = posto(i) & (dimensione - 1);
-        } else {
-            // A place moved into the page's head or list by one turned
-            // bit: put back where one turn alone of its bits brings it
-            // between its neighbours.
-            int quanti = 0;
-            for (int bit = 0; (1 << bit) <= kMascheraOffset; ++bit)
-                if (const int o = posto(i) ^ (1 << bit); traIVicini(o)) {
-                    dentro = o;
-                    ++quanti;
-                }
-            if (quanti != 1)
-                continue;
-        }
-        if (!traIVicini(dentro))
+        // moved their order does not tell, and neither is put back
+        // (postoRimesso puts back only a place no row can have).
+        const int dentro = postoRimesso(pagina, fmt, righe, i);
+        if (dentro < 0)
             continue;
         const int nuova = (voce & ~kMascheraOffset) | dentro;
         pagina[testa + 2 * i] = static_cast<unsigned char>(nuova & 0xFF);
@@ -153,8 +160,10 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
 // engine keeps the page's free space beside the count: the bytes between
 // the end of the list and the lowest row. Where the free space is less than
 // that, the places past the count are read on, each lower than the one
-// before, until the free space they leave is the page's own. 0 when the page
-// hides nothing, -1 when it hides rows that cannot be counted so.
+// before, until the free space they leave is the page's own. A place no
+// row can have (a bit of it turned) lies where the walk puts it back
+// (postoRimesso), past the count as before it. 0 when the page hides
+// nothing, -1 when it hides rows that cannot be counted so.
 int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt)
 {
     const int dimensione = fmt->pg_size;
@@ -165,16 +174,22 @@ int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt)
     if (lista.tagliata)
         return 0;
     const int righe = lista.righe;
-    const auto posto = [&](int i) { return intero16(pagina, conteggio + 2 + 2 * i) & kMascheraOffset; };
+    // Place i of a list of `n`: where it is put back, if it is one no row
+    // can have and can be put back. A zero is no place: the list ended.
+    const auto posto = [&](int i, int n) {
+        const int o = intero16(pagina, conteggio + 2 + 2 * i) & kMascheraOffset;
+        const int rimesso = o > 0 ? postoRimesso(pagina, fmt, n, i) : -1;
+        return rimesso >= 0 ? rimesso : o;
+    };
     int minima = dimensione;
     for (int i = 0; i < righe && conteggio + 2 + 2 * i + 2 <= dimensione; ++i)
-        if (const int o = posto(i); o > 0)
+        if (const int o = posto(i, righe); o > 0)
             minima = std::min(minima, o);
     const auto spazio = [&](int n, int fondo) { return fondo - (conteggio + 2 + 2 * n); };
     if (libero >= spazio(righe, minima))
         return 0;
     for (int n = righe; conteggio + 2 + 2 * (n + 1) <= minima; ++n) {
-        const int o = posto(n);
+        const int o = posto(n, n + 1);
         if (o <= 0 || o >= minima || o < conteggio + 2 + 2 * (n + 1))
             return -1;
         minima = o;

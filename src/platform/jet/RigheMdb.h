@@ -36,7 +36,8 @@ int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt);
 
 // The rows a data page (`pagina`, whole) holds past the count of its list
 // of rows (a count lowered: libmdb reads as many as the count says), as the
-// page's free space tells them: 0 when it hides none, -1 when it hides rows
+// page's free space tells them, a place no row can have counted where it
+// goes back (postoRimesso): 0 when it hides none, -1 when it hides rows
 // that cannot be counted so.
 int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt);
 
@@ -49,15 +50,22 @@ bool postoImpossibile(const unsigned char *pagina, const MdbFormatConstants *fmt
 // or that neighbour was moved.
 bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
 
+// Where place `i` of the list of rows (`righe` of them), one no row can have
+// (postoImpossibile), lies on the page: the place its bits within the page
+// give (past the end), or the one a single turned bit gives (in the head or
+// list), when it lies between the rows before and after it in the list, as
+// the engine writes them; -1 otherwise, or when the place is one a row can
+// have. The one rule of where such a place goes back: the walk
+// (rimettiPostiOltre) and the count of rows a lowered count hides
+// (righeNascoste) both read it.
+int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
+
 // Puts back within the page each place of its list of rows (`righe` of
-// them, in `pagina`) that no row can have (postoImpossibile), when the
-// place its bits within the page give (past the end), or the one a single
-// turned bit gives (in the head or list), lies between the rows before and
-// after it in the list, as the engine writes them. Returns the rows whose
-// place or end it put back. `dubbie`: the places no row can have or out of
-// order (postoFuoriOrdine), put back or not, whose entry carries a flag (a
-// row deleted or moved): the flag may have turned with the place, so
-// whether it names a row is unknown.
+// them, in `pagina`) that no row can have where postoRimesso puts it.
+// Returns the rows whose place or end it put back. `dubbie`: the places no
+// row can have or out of order (postoFuoriOrdine), put back or not, whose
+// entry carries a flag (a row deleted or moved): the flag may have turned
+// with the place, so whether it names a row is unknown.
 std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
                                    std::vector<int> *dubbie = nullptr);
 

@@ -318,6 +318,70 @@ TEST_F(DanniJetACaso, LoScaglioneDellaPraticaDopoConUnaChiaveDiNessunaNominaLaPr
     }
 }
 
+// The same with ladders of two bands, each case's rate going by its bands:
+// both of 11/2020's bands under 12/2020's key, both of 12/2020's under a
+// key of no case. The two under 12/2020's key vouch for each other, yet
+// 11/2020 holds no band where its rate goes by them: it is named, as one
+// whose bands may lie under 12/2020's key, into an empty archive as over
+// one, and 12/2020 with it; never "con successo", and over the archive
+// neither replaces the archive's case.
+TEST_F(DanniJetACaso, LeScaleDellaPraticaDopoConUnaChiaveDiNessunaNominanoLaPraticaSenza)
+{
+    Sorgente scale;
+    scale.pratiche = 30;
+    scale.bande = 2;
+    scale.tassiPropri = true;
+    const QString dodici = ChiavePratica(12, 2020, 1);
+    QString dopo = dodici, prima = dodici;
+    dopo[9] = QChar(dodici[9].unicode() ^ 0x40);  // "000001220r00001"
+    prima[0] = QChar(dodici[0].unicode() ^ 0x20); // a control character first
+    const fixture::SpazioInMemoria memoria;
+    const QString file = memoria.file(QStringLiteral("copia.mdb"));
+    for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
+        const CopiaSana s = sana(v, scale);
+        for (const QString &guasta : {dopo, prima}) {
+            CopiaJet c(s.versione, s.byte);
+            int scritte = 0;
+            for (const PostoChiave &b : chiaviDelleBande(CopiaJet(s.versione, s.byte), s))
+                if (b.pratica == 11 || b.pratica == 12) {
+                    const QByteArray nuova = c.f.nome(b.pratica == 11 ? dodici : guasta);
+                    c.byte.replace(b.dove, nuova.size(), nuova);
+                    ++scritte;
+                }
+            ASSERT_EQ(scritte, 4);
+            const std::string nome = (fixture::NomeVersione(v) + QStringLiteral(" 12/2020's bands under ") +
+                                      QString(guasta).replace(QChar(0x10), QStringLiteral("\\x10")))
+                                         .toStdString();
+            for (const bool sopra : {false, true}) {
+                EXPECT_EQ(corri(file, c.byte, s, sopra, QString::fromStdString(nome), false, false).tutto(), QStringList())
+                    << nome;
+                // What the closing message says, into an empty archive and over one.
+                fixture::scrivi(file, c.byte);
+                svuotaArchivio();
+                if (sopra) { // the same cases, in an earlier state
+                    inserisciSorgente(*dbArchivio, s.sorgente);
+                    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
+                }
+                const QString messaggio = ripristina(file).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                const std::string dove = nome + (sopra ? " over an archive\n" : " into an empty archive\n");
+                EXPECT_FALSE(messaggio.contains(QStringLiteral("con successo"))) << dove << messaggio.toStdString();
+                // Into an empty archive each comes in, named with the case
+                // its bands may be of; over one, the archive keeps both.
+                const QStringList righe =
+                    sopra ? QStringList{QStringLiteral("\\b11/2020: [^\\n]*scaglioni[^\\n]*l'archivio la tiene com'era"),
+                                        QStringLiteral("\\b12/2020: [^\\n]*forse della pratica 11/2020[^\\n]*"
+                                                       "l'archivio la tiene com'era")}
+                          : QStringList{QStringLiteral("pratica 11/2020: (non ha scaglioni nella copia|nessuno scaglione "
+                                                       "recuperato)[^\\n]*tra quelli della pratica 12/2020"),
+                                        QStringLiteral("pratica 12/2020: [^\\n]*forse della pratica 11/2020")};
+                for (const QString &riga : righe)
+                    EXPECT_TRUE(messaggio.contains(QRegularExpression(riga))) << dove << riga.toStdString() << "\n"
+                                                                              << messaggio.toStdString();
+            }
+        }
+    }
+}
+
 // Bands moved between the cases of a copy whose every case holds a ladder
 // of two bands at a rate of its own, on a seed of its own: swaps, cycles
 // and chains of band keys, and keys turned into another case's in any

@@ -210,15 +210,19 @@ QString NumeroDaChiave(const QString &chiave);
 // band may be that case's (forseDi). A band read under a key of no case
 // (`diNessuno`, folded: a key a disk garbled) is such a stretch too, of
 // one row whose key does not tell whose it was: the band beside it bounds
-// it the same way, whether or not the table lost rows.
+// it the same way, whether or not the table lost rows. Bands of one key
+// beside it vouch for each other, not for the key they all carry: a case
+// whose rate goes by bands and that holds none, between their run and the
+// band beyond it, is named as one whose bands may lie under that key.
 class ScaglioniPersi
 {
   public:
     ScaglioniPersi(dao::Database &db, const QString &tabella, const QList<dao::LostRows> &perse,
                    const QSet<QString> &diNessuno = {});
     // The table lost rows, or a band beside a stretch (or beside a band
-    // under a key of no case) lies alone: it may name cases.
-    bool nomina() const { return m_persa || !m_margini.isEmpty(); }
+    // under a key of no case) lies alone, or a case may have its bands
+    // under another's key: it may name cases.
+    bool nomina() const { return m_persa || !m_margini.isEmpty() || !m_sottoAltre.isEmpty(); }
     // The fields of Dati `perdita` reads, to follow "SELECT Chiave AS K".
     QString campiDati() const;
     // The loss of the case whose bands carry `chiave` (the key it comes in
@@ -253,6 +257,13 @@ class ScaglioniPersi
     QList<std::pair<QString, QString>> m_intervalli;
     bool m_ordinate = true;
     QList<Margine> m_margini;
+    // Beside a band under a key of no case, a run of bands of one key that
+    // vouch for each other: the run's key and the band beyond it bound only
+    // a case whose rate goes by bands and that holds none (senzaLeSue).
+    QList<Margine> m_marginiSenzaLeSue;
+    // The case of key `k` (folded) goes by bands on a side of which the
+    // table holds none for it, its rate types in `dati` (campiDati()).
+    bool senzaLeSue(const QString &k, dao::Recordset &dati) const;
     // Of such a band, the cases with no band between it and the band
     // beyond, that it may be of (folded key -> keys); of those cases, the
     // band's key.

@@ -141,7 +141,8 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
             const QString k = piega(dao::nzString(rs->Fields(QStringLiteral("K"))));
             righe.append({k, diNessuno.contains(k)});
         }
-        // The keys of the first and second band of a case beside row `i`.
+        // The keys of the first and second band of a case beside row `i`,
+        // and of the first band beyond the run of the first's key.
         const auto accanto = [&](qsizetype i, int verso) {
             QStringList chiavi;
             for (qsizetype j = i + verso; j >= 0 && j < righe.size() && chiavi.size() < 2; j += verso)
@@ -149,6 +150,11 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
                     chiavi << righe[j].first;
             while (chiavi.size() < 2)
                 chiavi << QString();
+            QString oltre;
+            for (qsizetype j = i + verso; j >= 0 && j < righe.size() && oltre.isEmpty(); j += verso)
+                if (!righe[j].second && righe[j].first != chiavi[0])
+                    oltre = righe[j].first;
+            chiavi << oltre;
             return chiavi;
         };
         for (qsizetype i = 0; i < righe.size(); ++i) {
@@ -158,9 +164,19 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
             const Margine m = margineDelTratto({prima[0], dopo[0]}, {prima[1], dopo[1]});
             if (!m.bandaPrima.isEmpty() || !m.bandaDopo.isEmpty())
                 m_margini << m;
+            // Bands of one key beside it vouch for each other, but not for
+            // the key they all carry: a disk may have turned every band of
+            // a case into the next case's, whose own lie here. Only a case
+            // between the run and the band beyond it whose rate goes by
+            // bands, and that holds none, tells it.
+            const Margine tutte = margineDelTratto({prima[0], dopo[0]}, {prima[2], dopo[2]});
+            const Margine solo{tutte.prima, tutte.dopo, m.bandaPrima.isEmpty() ? tutte.bandaPrima : QString(),
+                               m.bandaDopo.isEmpty() ? tutte.bandaDopo : QString()};
+            if (!solo.bandaPrima.isEmpty() || !solo.bandaDopo.isEmpty())
+                m_marginiSenzaLeSue << solo;
         }
     }
-    if (!m_persa && m_margini.isEmpty())
+    if (!m_persa && m_margini.isEmpty() && m_marginiSenzaLeSue.isEmpty())
         return;
     const bool scaglioni = eTabella(tabella, "Scaglioni");
     m_conTipo = scaglioni && EsisteCampo(db, tabella, QStringLiteral("TassoDebitore"));
@@ -192,22 +208,32 @@ ScaglioniPersi::ScaglioniPersi(dao::Database &db, const QString &tabella, const 
     m_conFissoDeb = m_conTipo && EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
     // The cases with no band between a lone band beside a stretch and the
     // band beyond it, where the rows follow the order of their keys: each
-    // may have its band under the key of the one beside the stretch.
-    if (m_margini.isEmpty() || !ordinateTraICasi)
+    // may have its band under the key of the one beside the stretch. So
+    // may a case whose rate goes by bands and that holds none, between a
+    // run of bands of one key beside a band of no case and the band beyond.
+    if ((m_margini.isEmpty() && m_marginiSenzaLeSue.isEmpty()) || !ordinateTraICasi)
         return;
-    auto dati = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave"),
-                                 dao::RecordsetType::Snapshot);
-    QList<std::pair<QString, QString>> casi; // folded, as Dati carries it
+    auto dati = db.OpenRecordset(
+        QStringLiteral("SELECT Chiave AS K%1 FROM Dati WHERE Chiave IS NOT NULL ORDER BY Chiave").arg(campiDati()),
+        dao::RecordsetType::Snapshot);
+    struct Riga {
+        QString k, chiave; // folded, as Dati carries it
+        bool senzaLeSue;
+    };
+    QList<Riga> casi;
     QSet<QString> chiavi;
     for (; !dati->eof(); dati->MoveNext()) {
         const QString chiave = dao::nzString(dati->Fields(QStringLiteral("K")));
-        casi.append({piega(chiave), chiave});
+        casi.append({piega(chiave), chiave, senzaLeSue(piega(chiave), *dati)});
         chiavi.insert(piega(chiave));
     }
-    for (const auto &[k, chiave] : std::as_const(casi)) {
-        if (k.trimmed().isEmpty() || m_letti.value(k) > 0)
+    for (const auto &[k, chiave, senza] : std::as_const(casi)) {
+        if (k.trimmed().isEmpty() || (m_letti.value(k) > 0 && !senza))
             continue;
-        for (const Margine &m : std::as_const(m_margini)) {
+        QList<Margine> margini = m_letti.value(k) > 0 ? QList<Margine>() : m_margini;
+        if (senza)
+            margini << m_marginiSenzaLeSue;
+        for (const Margine &m : std::as_const(margini)) {
             const auto coppia = [&](const QString &banda) {
                 if (!chiavi.contains(banda))
                     return; // a key of no case: told with the rows under it
@@ -267,11 +293,8 @@ QString ScaglioniPersi::campiDati() const
                                       m_conFissoDeb ? QStringLiteral(", TassoFisso_Deb AS G") : QString());
 }
 
-std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao::Recordset &dati) const
+bool ScaglioniPersi::senzaLeSue(const QString &k, dao::Recordset &dati) const
 {
-    const QString k = piega(chiave);
-    if (!nomina() || k.trimmed().isEmpty())
-        return std::nullopt;
     const auto aScaglioni = [&](const char *campo) {
         try {
             return dao::nzLong(dati.Fields(QString::fromLatin1(campo))) == 2;
@@ -279,9 +302,16 @@ std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao
             return false; // a value that is no rate type says nothing of the bands
         }
     };
-    const bool senzaSuoi = (m_conFisso && aScaglioni("F") && (m_conTipo ? m_creditore : m_letti).value(k) == 0) ||
-                           (m_conFissoDeb && aScaglioni("G") && m_debitore.value(k) == 0);
-    const bool dentro = senzaSuoi || m_dentro.contains(k);
+    return (m_conFisso && aScaglioni("F") && (m_conTipo ? m_creditore : m_letti).value(k) == 0) ||
+           (m_conFissoDeb && aScaglioni("G") && m_debitore.value(k) == 0);
+}
+
+std::optional<PerditaPratica> ScaglioniPersi::perdita(const QString &chiave, dao::Recordset &dati) const
+{
+    const QString k = piega(chiave);
+    if (!nomina() || k.trimmed().isEmpty())
+        return std::nullopt;
+    const bool dentro = senzaLeSue(k, dati) || m_dentro.contains(k);
     // None of its bands read: they may all lie in a stretch lost, one
     // between the keys on either side of it where the rows follow them.
     const auto traIMargini = [&] {

@@ -248,6 +248,36 @@ inline QString spostaBande(CopiaJet &c, const CopiaSana &s, int d, QRandomGenera
     return QString();
 }
 
+// The cases a copy cannot tell hold another case's ladder: every band of the
+// case lies now under other keys, and under its key lie every band of one
+// other case and no other band (one run, as a sound case holds).
+inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
+{
+    const CopiaJet sana(s.versione, s.byte), c(s.versione, byte);
+    const QList<PostoChiave> posti = chiaviDelleBande(sana, s);
+    QHash<int, QList<int>> suoi, sotto; // case -> its bands in the sound copy, the bands under its key now
+    for (int i = 0; i < posti.size(); ++i) {
+        suoi[posti[i].pratica] << i;
+        for (int n = 1; n <= s.sorgente.pratiche; ++n) {
+            const QByteArray nome = c.f.nome(ChiavePratica(n, 2020, 1));
+            if (c.byte.mid(posti[i].dove, nome.size()) == nome) {
+                sotto[n] << i;
+                break;
+            }
+        }
+    }
+    QSet<QString> k;
+    for (auto it = suoi.cbegin(); it != suoi.cend(); ++it) {
+        const QList<int> ora = sotto.value(it.key());
+        if (ora.isEmpty() || std::any_of(it->cbegin(), it->cend(), [&](int i) { return ora.contains(i); }))
+            continue;
+        for (auto y = suoi.cbegin(); y != suoi.cend(); ++y)
+            if (y.key() != it.key() && *y == ora)
+                k.insert(ChiavePratica(it.key(), 2020, 1));
+    }
+    return k;
+}
+
 class DanniJet : public fixture::CopieDanneggiate
 {
   protected:
@@ -642,7 +672,8 @@ inline DanniJet::EsitoCorsa DanniJet::corri(const QString &file, const QByteArra
         for (const QString &t : tabelle)
             if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
                 e.rifiuti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
-    const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio);
+    const QSet<QString> nonDette = scaleNonDette(byte, s);
+    const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio, nonDette);
     for (const QString &f : g.tutto())
         e.giudizi << nome + QStringLiteral(": ") + f + inBreve;
     return e;

@@ -236,7 +236,9 @@ TEST_F(DefinizioniDanneggiate, UnPostoFissoSpostatoNonRifiutaLaCopia)
 // (alone, every row reads), together with one movement's entry moved in its
 // page's list: the file is not short, and every movement that reads comes
 // in; those lost are named with their case, and the table's line counts
-// them against the rows the table says it holds.
+// them against the rows the table says it holds. The last row's entry
+// moved is put back where the page's free space says the rows begin: that
+// row reads, and none is lost.
 TEST_F(DefinizioniDanneggiate, UnaMappaOltreLaFineConUnaRigaSpostataNonLasciaFuoriLaTabella)
 {
     const auto conRiga = [](int indice, int bit) -> Danno {
@@ -247,7 +249,7 @@ TEST_F(DefinizioniDanneggiate, UnaMappaOltreLaFineConUnaRigaSpostataNonLasciaFuo
     };
     giudica({
         {"ScalTot map past the end, the last row's entry of its first page 4 bytes on", conRiga(-1, 2), "ScalTot",
-         nullptr, "1 riga su 120 non si può leggere"},
+         nullptr, "la sua mappa delle pagine ne nomina una che il file non ha, ma le sue 120 righe si leggono tutte"},
         // The place moved gives the row before it its end as well: two rows lost.
         {"ScalTot map past the end, the second row's entry of its first page 256 bytes on", conRiga(1, 8), "ScalTot",
          nullptr, "2 righe su 120 non si possono leggere"},

@@ -261,8 +261,9 @@ TEST_F(MappeDanneggiate, UnaVoceSpostataConLaSuaFlagNominaLaPratica)
 // A band's key turned into another case's (12/2020's second band under
 // 16/2020's key), a page of the cases zeroed, the count of rows of another
 // page of the cases lowered below the rows it lists (with, or without, the
-// place of a row it hides moved past the page's end), and a page of the
-// bands dropped from their map. The cases whose rows the lowered count
+// place of a row it hides moved past the page's end, or its last row's
+// place turned to another inside the page), and a page of the bands dropped
+// from their map. The cases whose rows the lowered count
 // hides read whole (the page's free space tells where its list ends) and
 // come in; the cases of the page lost are named; every band is read.
 TEST_F(MappeDanneggiate, UnaPraticaCheSiLeggeInteraEntraConAltriDanni)
@@ -295,6 +296,25 @@ TEST_F(MappeDanneggiate, UnaPraticaCheSiLeggeInteraEntraConAltriDanni)
                    contoPaginaAbbassato(c, kDati, -1, abbassato);
         };
     };
+    // The last page of the cases counting `quante` rows fewer (-1: none),
+    // the place of the last row it hides turned by one bit (its highest that
+    // leaves a place past the whole list) to another place inside the page,
+    // one a row can have: only the free space tells it is not the row's.
+    const auto nascostaDentro = [](int quante) -> Danno {
+        return [=](CopiaJet &c) {
+            if (c.pagine(kDati).isEmpty())
+                return false;
+            const auto p = c.pagine(kDati).last();
+            const int abbassato = quante < 0 ? p.righe : quante;
+            const int posto = c.leggi16(voceDellaRiga(c, p.pagina, p.righe - 1)) & 0x1FFF;
+            const int fineLista = c.f.contoPagina + 2 + 2 * p.righe;
+            for (int bit = 12; bit >= 0; --bit)
+                if ((posto & (1 << bit)) && (posto ^ (1 << bit)) >= fineLista + 2)
+                    return abbassato > 0 && voceSpostataConFlag(c, kDati, -1, p.righe - 1, bit, 0) &&
+                           contoPaginaAbbassato(c, kDati, -1, abbassato);
+            return false;
+        };
+    };
     const auto tutteLUltime = [](const CopiaJet &c) {
         return casiDellaPagina(c, kDati, -1, kPratiche);
     };
@@ -314,6 +334,12 @@ TEST_F(MappeDanneggiate, UnaPraticaCheSiLeggeInteraEntraConAltriDanni)
          nascostaOltre(2, 1), {}, "Dati", tutteLette, ultime(2)},
         {"the last page of the cases counting no row, the place of its last row past the page's end",
          nascostaOltre(-1, 0), {}, "Dati", tutteLette, tutteLUltime},
+        {"the last page of the cases counting 2 rows fewer, the place of its last row turned to another "
+         "place inside the page",
+         nascostaDentro(2), {}, "Dati", tutteLette, ultime(2)},
+        {"the last page of the cases counting no row, the place of its last row turned to another place "
+         "inside the page",
+         nascostaDentro(-1), {}, "Dati", tutteLette, tutteLUltime},
         {"the last page of the movements counting 3 rows fewer",
          [](CopiaJet &c) { return contoPaginaAbbassato(c, kMovimenti, -1, 3); },
          {},

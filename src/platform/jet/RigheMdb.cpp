@@ -14,6 +14,43 @@ int intero16(const unsigned char *p, int i)
     return int(p[i]) | (int(p[i + 1]) << 8);
 }
 
+// Place `i` of the list (`righe` places), one a row can have, where the
+// page's free space puts it: the engine writes beside the count the bytes
+// between the end of the list and the lowest row, so the free space tells
+// where the rows begin. Where the lowest place of the list is another, and
+// one turned bit of place `i` alone brings it exactly there, between its
+// neighbours (`traIVicini`), every other place of the list above it, place
+// `i` lies there; -1 otherwise (nothing is made up). The first bytes of the
+// free space must hold no place: a list longer than `righe` (a count
+// lowered) ends not there. A zero is no place, but a list's end.
+template <typename TraIVicini>
+int postoDelloSpazioLibero(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i,
+                           const TraIVicini &traIVicini)
+{
+    const int dimensione = int(fmt->pg_size);
+    const int testa = fmt->row_count_offset + 2;
+    const int inizio = testa + 2 * righe + intero16(pagina, 2);
+    const auto posto = [&](int k) { return intero16(pagina, testa + 2 * k) & kMascheraOffset; };
+    if (inizio < testa + 2 * righe + 2 || inizio >= dimensione || intero16(pagina, testa + 2 * righe) != 0)
+        return -1;
+    int quale = -1;
+    for (int k = 0; k < righe; ++k) {
+        const int o = posto(k);
+        // A place where the free space says the rows begin: it agrees.
+        if (o == 0 || o == inizio)
+            return -1;
+        const int diversi = o ^ inizio;
+        if ((diversi & (diversi - 1)) == 0 && traIVicini(k, inizio)) {
+            if (quale >= 0)
+                return -1;
+            quale = k;
+        } else if (o < inizio || o >= dimensione) {
+            return -1;
+        }
+    }
+    return quale == i ? inizio : -1;
+}
+
 } // namespace
 
 ListaRighe listaRighe(const unsigned char *pagina, const MdbFormatConstants *fmt)
@@ -98,14 +135,19 @@ int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int
     const int testa = fmt->row_count_offset + 2;
     const int testaPagina = testa + 2 * righe;
     const auto posto = [&](int k) { return intero16(pagina, testa + 2 * k) & kMascheraOffset; };
+    const auto traIVicini = [&](int k, int o) {
+        const int fine = k == 0 ? dimensione : posto(k - 1);
+        const int dopo = k + 1 < righe && posto(k + 1) < dimensione && posto(k + 1) >= testaPagina
+                             ? posto(k + 1)
+                             : testaPagina - 1;
+        return fine <= dimensione && o >= testaPagina && o < fine && o > dopo;
+    };
     if (!postoImpossibile(pagina, fmt, righe, i))
-        return -1;
+        return postoDelloSpazioLibero(pagina, fmt, righe, i, traIVicini);
     const int fine = i == 0 ? dimensione : posto(i - 1);
-    const int dopo = i + 1 < righe && posto(i + 1) < dimensione && posto(i + 1) >= testaPagina ? posto(i + 1)
-                                                                                                  : testaPagina - 1;
     if (fine > dimensione || fine < testaPagina)
         return -1;
-    const auto traIVicini = [&](int o) { return o >= testaPagina && o < fine && o > dopo; };
+    const auto traIViciniDi = [&](int o) { return traIVicini(i, o); };
     int dentro = -1;
     if (posto(i) >= dimensione) {
         // The bits within the page (its size a power of two): a place
@@ -117,14 +159,14 @@ int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int
         // between its neighbours.
         int quanti = 0;
         for (int bit = 0; (1 << bit) <= kMascheraOffset; ++bit)
-            if (const int o = posto(i) ^ (1 << bit); traIVicini(o)) {
+            if (const int o = posto(i) ^ (1 << bit); traIViciniDi(o)) {
                 dentro = o;
                 ++quanti;
             }
         if (quanti != 1)
             return -1;
     }
-    return traIVicini(dentro) ? dentro : -1;
+    return traIViciniDi(dentro) ? dentro : -1;
 }
 
 std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
@@ -134,15 +176,16 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
     std::vector<int> rimesse;
     for (int i = 0; i < righe; ++i) {
         const int voce = intero16(pagina, testa + 2 * i);
-        // A flag beside a place no row can have came with it, or may have:
-        // the row is no deleted or moved one for sure, nor a row for sure.
-        if ((voce & 0xC000) && dubbie &&
-            (postoImpossibile(pagina, fmt, righe, i) || postoFuoriOrdine(pagina, fmt, righe, i)))
-            dubbie->push_back(i);
         // Two places out of order within the page: which of them a bit
-        // moved their order does not tell, and neither is put back
-        // (postoRimesso puts back only a place no row can have).
+        // moved their order does not tell, and neither is put back but
+        // where the page's free space tells it (postoRimesso).
         const int dentro = postoRimesso(pagina, fmt, righe, i);
+        // A flag beside a place no row can have, or one put back, came with
+        // it, or may have: the row is no deleted or moved one for sure, nor
+        // a row for sure.
+        if ((voce & 0xC000) && dubbie &&
+            (dentro >= 0 || postoImpossibile(pagina, fmt, righe, i) || postoFuoriOrdine(pagina, fmt, righe, i)))
+            dubbie->push_back(i);
         if (dentro < 0)
             continue;
         const int nuova = (voce & ~kMascheraOffset) | dentro;
@@ -160,10 +203,11 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
 // engine keeps the page's free space beside the count: the bytes between
 // the end of the list and the lowest row. Where the free space is less than
 // that, the places past the count are read on, each lower than the one
-// before, until the free space they leave is the page's own. A place no
-// row can have (a bit of it turned) lies where the walk puts it back
-// (postoRimesso), past the count as before it. 0 when the page hides
-// nothing, -1 when it hides rows that cannot be counted so.
+// before, until the free space they leave is the page's own. A place a
+// bit of which turned (no row can have it, or the free space belies it)
+// lies where the walk puts it back (postoRimesso), past the count as
+// before it. 0 when the page hides nothing, -1 when it hides rows that
+// cannot be counted so.
 int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt)
 {
     const int dimensione = fmt->pg_size;
@@ -174,8 +218,8 @@ int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt)
     if (lista.tagliata)
         return 0;
     const int righe = lista.righe;
-    // Place i of a list of `n`: where it is put back, if it is one no row
-    // can have and can be put back. A zero is no place: the list ended.
+    // Place i of a list of `n`: where it is put back, if it can be. A zero
+    // is no place: the list ended.
     const auto posto = [&](int i, int n) {
         const int o = intero16(pagina, conteggio + 2 + 2 * i) & kMascheraOffset;
         const int rimesso = o > 0 ? postoRimesso(pagina, fmt, n, i) : -1;

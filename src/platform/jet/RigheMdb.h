@@ -50,22 +50,25 @@ bool postoImpossibile(const unsigned char *pagina, const MdbFormatConstants *fmt
 // or that neighbour was moved.
 bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
 
-// Where place `i` of the list of rows (`righe` of them), one no row can have
-// (postoImpossibile), lies on the page: the place its bits within the page
-// give (past the end), or the one a single turned bit gives (in the head or
-// list), when it lies between the rows before and after it in the list, as
-// the engine writes them; -1 otherwise, or when the place is one a row can
-// have. The one rule of where such a place goes back: the walk
+// Where place `i` of the list of rows (`righe` of them) lies on the page,
+// when a bit of it turned: one no row can have (postoImpossibile) at the
+// place its bits within the page give (past the end), or the one a single
+// turned bit gives (in the head or list); one a row can have where a single
+// turned bit brings it to where the page's free space says the rows begin,
+// when the lowest place of the list is another, every other place above it
+// and the free space's first bytes no place. Either when it lies between
+// the rows before and after it in the list, as the engine writes them; -1
+// otherwise. The one rule of where such a place goes back: the walk
 // (rimettiPostiOltre) and the count of rows a lowered count hides
 // (righeNascoste) both read it.
 int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
 
 // Puts back within the page each place of its list of rows (`righe` of
-// them, in `pagina`) that no row can have where postoRimesso puts it.
+// them, in `pagina`) a bit of which turned where postoRimesso puts it.
 // Returns the rows whose place or end it put back. `dubbie`: the places no
-// row can have or out of order (postoFuoriOrdine), put back or not, whose
-// entry carries a flag (a row deleted or moved): the flag may have turned
-// with the place, so whether it names a row is unknown.
+// row can have or out of order (postoFuoriOrdine), put back or not, and
+// those put back, whose entry carries a flag (a row deleted or moved): the
+// flag may have turned with the place, so whether it names a row is unknown.
 std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstants *fmt, int righe,
                                    std::vector<int> *dubbie = nullptr);
 

@@ -2,8 +2,9 @@
 // nothing, or said it in the engine's words: a band lost at the edge of a
 // lost page, a case whose year a disk changed and whose movements' page is
 // lost, a figure no box of the program would take (an exponent bit of a
-// Double turned), a catalogue whose column lengths are all 0xffff, and the
-// same copy restored over the same cases with one of them unreadable. Each
+// Double turned), a catalogue whose column lengths are all 0xffff, the
+// same copy restored over the same cases with one of them unreadable, and a
+// page of cases lost with every row of two of them, counted. Each
 // goes through the search and the restore window as the user meets it,
 // into an empty archive and over one that holds the same cases, and what
 // comes in is compared with what the sound copy holds.
@@ -591,4 +592,68 @@ TEST_F(DanniNominati, SulleStessePraticheUnSoloVerdetto)
         EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
         EXPECT_EQ(Conta(*dbArchivio, "ScalTot"), kPratiche * kMovimenti);
     }
+}
+
+// A page of cases lost, and with it every row of 1/2020 and 2/2020 (no band
+// of theirs, their movements on a page of movements lost too): no row keeps
+// their number, and no gap in the numbering may stand for one (a sound copy
+// has gaps where cases were deleted). The Dati line counts them, "e di 2 di
+// esse nessuna riga si è potuta leggere: la copia non ne conserva il
+// numero"; the restore never says it went well, and over the archive every
+// case keeps the archive's rows. The same copy sound shows no such line.
+// Jet 3 and Jet 4, into an empty archive and over one.
+TEST_F(DanniNominati, PraticheDiCuiNessunaRigaSiLeggeSonoContate)
+{
+    const auto senzaBande = [](dao::Database &db) {
+        db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE Chiave IN ('%1', '%2')")
+                       .arg(ChiavePratica(1, 2020, 1), ChiavePratica(2, 2020, 1)));
+    };
+    const QString senzaNumero = QStringLiteral("nessuna riga si è potuta leggere");
+    for (const Versione v : {Versione::Jet3, Versione::Jet4})
+        for (const bool sopra : {false, true}) {
+            SCOPED_TRACE(fixture::NomeVersione(v).toStdString() +
+                         (sopra ? ", over the same cases" : ", into an empty archive"));
+            const QString base = dir.file(QStringLiteral("senzanumero-%1-%2").arg(int(v)).arg(sopra));
+            const QString copia = scriviCopia(base, v, 1, senzaBande);
+            {
+                preparaArchivio(sopra, 1);
+                const QStringList caselle = ripristinaDallaRicerca(base);
+                ASSERT_FALSE(caselle.isEmpty());
+                EXPECT_FALSE(caselle.join(QLatin1Char('\n')).contains(senzaNumero)) << caselle.last().toStdString();
+            }
+            QByteArray byte = fixture::leggi(copia);
+            const int dimensione = jetwriter::DimensionePagina(v);
+            const QList<PaginaJet> casi = pagineDi(byte, v, QStringLiteral("TassoConvenzionale"));
+            const QList<PaginaJet> movimenti = pagineDi(byte, v, QStringLiteral("AnticipoE"));
+            ASSERT_GE(casi.size(), 2);
+            ASSERT_GE(casi[0].righe, 2);
+            ASSERT_GE(movimenti[0].righe, 2 * kMovimenti);
+            for (const qint64 p : {casi[0].pagina, movimenti[0].pagina})
+                byte.replace(p * dimensione, dimensione, QByteArray(dimensione, '\0'));
+            fixture::scrivi(copia, byte);
+            preparaArchivio(sopra, 1);
+
+            const QStringList caselle = ripristinaDallaRicerca(base);
+            ASSERT_FALSE(caselle.isEmpty());
+            const QString messaggio = caselle.last();
+            const QString riga = QStringLiteral("la tabella Dati è danneggiata: %1 pratiche su %2 non si possono "
+                                                "leggere, e di 2 di esse nessuna riga si è potuta leggere: la copia "
+                                                "non ne conserva il numero")
+                                     .arg(casi[0].righe)
+                                     .arg(kPratiche);
+            EXPECT_TRUE(messaggio.contains(riga)) << messaggio.toStdString();
+            EXPECT_FALSE(messaggio.contains(QStringLiteral("successo"))) << messaggio.toStdString();
+            for (const int n : {1, 2})
+                EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {Variant(ChiavePratica(n, 2020, 1))}), sopra ? 1 : 0)
+                    << n;
+            if (sopra) {
+                // Every case of the archive keeps its own rows.
+                for (int n = 1; n <= kPratiche; ++n) {
+                    const Variant k(ChiavePratica(n, 2020, 1));
+                    EXPECT_EQ(Conta(*dbArchivio, "Dati", "Chiave = ?", {k}), 1) << n;
+                    EXPECT_EQ(Conta(*dbArchivio, "ScalTot", "Chiave = ?", {k}), kMovimenti) << n;
+                    EXPECT_EQ(Conta(*dbArchivio, "Scaglioni", "Chiave = ?", {k}), 1) << n;
+                }
+            }
+        }
 }

@@ -211,13 +211,55 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
             Normale(ora[0].value(u)) != Normale(it->first().value(u)))
             tenute.insert(it.key());
     }
+    // The cases of the copy of which no row came in and that no line
+    // names (over the archive: kept as the archive had them): a copy that
+    // lost every row of a case keeps no number of it. They pass only where
+    // the Dati line counts exactly as many cases of which no row could be
+    // read. A count with none such is the copy's own count of its lost
+    // rows, a witness a disk can raise, as the line's "N pratiche su M".
+    QSet<QString> senzaNumero;
+    for (auto it = casiSani.cbegin(); it != casiSani.cend(); ++it) {
+        if (NominataNelMessaggio(messaggio, NumeroScritto(it.key())))
+            continue;
+        bool nessuna = tenute.contains(it.key());
+        if (!nessuna && casiPrima.value(it.key()).isEmpty()) {
+            nessuna = true;
+            for (auto t = sana.cbegin(); t != sana.cend() && nessuna; ++t)
+                nessuna = entrate[t.key()].value(it.key()).isEmpty();
+        }
+        if (nessuna)
+            senzaNumero.insert(it.key());
+    }
+    qsizetype contate = 0;
+    {
+        static const QRegularExpression conto(
+            QStringLiteral("la tabella Dati è danneggiata: [^\\n\\r]*, e di (una|[0-9.]+) di esse nessuna riga si è "
+                           "potuta leggere: la copia non ne conserva il numero"));
+        for (auto m = conto.globalMatch(messaggio); m.hasNext();) {
+            const QString n = m.next().captured(1);
+            contate = n == QLatin1String("una") ? 1 : QString(n).remove(QLatin1Char('.')).toLongLong();
+        }
+    }
+    const bool senzaNumeroContate = contate == senzaNumero.size();
+    if (!senzaNumeroContate && !senzaNumero.isEmpty()) {
+        QStringList numeri;
+        for (const QString &k : std::as_const(senzaNumero))
+            numeri << NumeroScritto(k);
+        numeri.sort();
+        g.corte << QStringLiteral("the Dati line counts %1 cases of which no row could be read, yet %2 came in with "
+                                  "no row of the copy's and are named nowhere%3")
+                       .arg(contate)
+                       .arg(senzaNumero.size())
+                       .arg(numeri.isEmpty() ? QString() : QStringLiteral(": ") + numeri.join(QLatin1Char(' ')));
+    }
+    const auto taciuta = [&](const QString &k) { return senzaNumeroContate && senzaNumero.contains(k); };
     for (const QString &k : std::as_const(tenute)) {
         diverse.insert(k);
         QStringList cambiate;
         for (auto t = sana.cbegin(); t != sana.cend(); ++t)
             if (Pesate(entrate[t.key()].value(k)) != Pesate(vecchie[t.key()].value(k)))
                 cambiate << t.key();
-        if (!NominataSuUnaRiga(messaggio, NumeroScritto(k)))
+        if (!NominataSuUnaRiga(messaggio, NumeroScritto(k)) && !taciuta(k))
             g.tenute << QStringLiteral("case %1 kept as the archive had it, unnamed on a line of its own")
                             .arg(NumeroScritto(k));
         if (!cambiate.isEmpty())
@@ -319,7 +361,7 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
             diverse.insert(k);
             if (NominataSuUnaRiga(messaggio, numero))
                 continue;
-            if (!restanti.isEmpty())
+            if (!restanti.isEmpty() && !taciuta(k))
                 g.corte << QStringLiteral("%1: case %2 has %3 of its %4 rows, unnamed on a line of its own")
                                .arg(tabella, numero)
                                .arg(righeSane.size() - restanti.size())

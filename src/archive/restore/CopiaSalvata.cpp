@@ -50,15 +50,23 @@ void nominaRigheSenzaPratica(const PerditePratiche &esito, PerditeCopia &perdite
     for (const PerditaPratica &p : esito.pratiche)
         if (p.senzaDati && !p.assente && !p.datiConAltraChiave)
             ++perse;
-    if (perse == 0 || perdite.dannoDati.isEmpty())
+    if (perdite.dannoDati.isEmpty())
         return;
     // The cases its pages did not give, named: counted among the cases of
     // the copy, whatever its pages counted.
     const qint64 totali = std::max(perdite.praticheDati.value_or(0), perdite.praticheLette + perse);
+    // The cases the ledger counts as lost with no row read in any table:
+    // nothing keeps their number, and a gap in the numbering is no witness
+    // of them (a sound copy has one where cases were deleted), so only
+    // their count is told, among those the line says cannot be read.
+    const qint64 senzaRighe =
+        std::min<qint64>(esito.casiSenzaRighe, std::max<qint64>(totali - perdite.praticheLette - perse, 0));
+    if (perse == 0 && senzaRighe == 0)
+        return;
     const QString prima = TestoPraticheLette(perdite.praticheLette, perdite.praticheDati, perdite.dannoDati);
     const qsizetype dove = perdite.tabelle.indexOf(prima);
     if (dove >= 0)
-        perdite.tabelle[dove] = TestoPraticheLette(perdite.praticheLette, totali, perdite.dannoDati);
+        perdite.tabelle[dove] = TestoPraticheLette(perdite.praticheLette, totali, perdite.dannoDati, senzaRighe);
 }
 
 // The cases of the copy that lack movements, by the stretches lost and by
@@ -147,7 +155,7 @@ QString TestoRigheIlleggibili(const jet::RigheIlleggibili &p)
     return TestoPraticheLette(p.totali - p.illeggibili, p.totali, p.motivo());
 }
 
-QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno)
+QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno, qint64 senzaRighe)
 {
     const QLocale it(QLocale::Italian);
     const auto n = [&it](qint64 v) { return it.toString(v); };
@@ -157,8 +165,14 @@ QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QSt
         if (lette == 0)
             return tabella + (*totali == 1 ? QStringLiteral("la sua unica pratica non si può leggere")
                                            : QStringLiteral("nessuna delle %1 pratiche si può leggere").arg(n(*totali)));
-        return tabella + (perse == 1 ? QStringLiteral("1 pratica su %1 non si può leggere").arg(n(*totali))
-                                     : QStringLiteral("%1 pratiche su %2 non si possono leggere").arg(n(perse), n(*totali)));
+        const QString senzaNumero =
+            senzaRighe <= 0 ? QString()
+            : QStringLiteral(", e di %1 di esse nessuna riga si è potuta leggere: la copia non ne conserva il numero")
+                  .arg(senzaRighe == 1 ? QStringLiteral("una") : n(senzaRighe));
+        return tabella +
+               (perse == 1 ? QStringLiteral("1 pratica su %1 non si può leggere").arg(n(*totali))
+                           : QStringLiteral("%1 pratiche su %2 non si possono leggere").arg(n(perse), n(*totali))) +
+               senzaNumero;
     }
     if (!totali)
         return tabella + (lette == 0 ? QStringLiteral("nessuna pratica si può leggere")

@@ -116,7 +116,12 @@ QString TestoRigheIlleggibili(const jet::RigheIlleggibili &perdita);
 // Dati è danneggiata: 6 pratiche su 40 non si possono leggere", "...:
 // nessuna delle 1.500 pratiche si può leggere". When every case it counts
 // was read, `danno` (what is wrong with the table) and that they all read.
-QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno);
+// `senzaRighe`: of the cases that cannot be read, those of which no row of
+// any table could be read, so that the copy keeps no number of theirs:
+// "..., e di 2 di esse nessuna riga si è potuta leggere: la copia non ne
+// conserva il numero".
+QString TestoPraticheLette(qint64 lette, std::optional<qint64> totali, const QString &danno,
+                           qint64 senzaRighe = 0);
 
 // The highest case number of `anno` that the keys of the movements of
 // `copia` carry (0 when none): a case of a damaged copy whose row of Dati

@@ -491,6 +491,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     // A stretch that does not count its rows is bounded by the table's own
     // count: no more cases were lost than it holds beyond those read. A key
     // of a number past that bound is a key a disk changed, not a case.
+    const bool datiContatiDaiTratti = datiMancanti.has_value();
     if (!datiMancanti && db.hasTable(QStringLiteral("Dati")))
         for (auto it = tutteAttese.cbegin(); it != tutteAttese.cend(); ++it)
             if (eTabella(it.key(), "Dati"))
@@ -501,6 +502,13 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     const int nominate = righeSenzaPratica(db, QSet<QString>(chiaviCasi.cbegin(), chiaviCasi.cend()), numeriLetti,
                                            datiPersi ? datiMancanti : std::optional<qint64>(0), esito, proprietarie,
                                            diNessuno);
+    // Only the stretches' own count tells how many cases lost every row:
+    // the table's count, a bound above, would tell more than were lost.
+    if (datiPersi && datiContatiDaiTratti && datiMancanti) {
+        const qint64 conRighe = std::count_if(esito.pratiche.cbegin(), esito.pratiche.cend(),
+                                              [](const PerditaPratica &p) { return p.senzaDati; });
+        esito.casiSenzaRighe = std::max<qint64>(*datiMancanti - conRighe, 0);
+    }
     {
         QList<PerditaPratica> bande;
         for (const QString &t : {QStringLiteral("Scaglioni"), QStringLiteral("TassiDebitori")})

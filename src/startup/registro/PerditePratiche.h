@@ -155,6 +155,11 @@ struct PerditePratiche {
     // The tables other than the cases' that lost rows, and Dati when none
     // of its lost cases can be named.
     QStringList tabelle;
+    // The cases Dati lost, where every stretch of it lost counts its rows,
+    // beyond every key whose rows no case read holds: no row of theirs
+    // could be read in any table, so nothing keeps their number, and they
+    // can only be counted. Where a stretch does not count its rows, none.
+    qint64 casiSenzaRighe = 0;
     // The table of movements lost rows.
     bool movimentiPersi = false;
     // The judge of the cases' counts of movements in this copy, for a case

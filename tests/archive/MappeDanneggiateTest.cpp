@@ -258,6 +258,82 @@ TEST_F(MappeDanneggiate, UnaVoceSpostataConLaSuaFlagNominaLaPratica)
     });
 }
 
+// 30/2020's count of movements turned (4 read 68), the key of one of its
+// movements turned into 30/2120's, and a row of the cases taken for a
+// deleted one with the table's count raised by 3: the cases' table may
+// have lost rows enough for 30/2120 to be a case whose row was lost, and
+// the movement under its key lies where that case's would. Its key is one
+// turned bit from 30/2020's, whose damaged count vouches for nothing:
+// 30/2020 is named as one that may have lost it, the restore never says
+// "con successo", and over the archive the archive keeps its own 30/2020.
+TEST_F(MappeDanneggiate, UnMovimentoSottoLaChiaveDiUnaPraticaPersaEForseDiUnAltra)
+{
+    // The bit `bit` of the count of movements of case `n`'s row of Dati.
+    const auto contoGirato = [](int n, int bit) {
+        return [=](CopiaJet &c) {
+            for (const fixture::danni::Riga &r : fixture::danni::righeDellaTabella(c, kDati)) {
+                if (casoDellaRiga(c, r.inizio, r.fine, kPratiche) != n)
+                    continue;
+                const qint64 voce = c.voce(kDati, QStringLiteral("Movimenti"));
+                if (voce < 0)
+                    return false;
+                const qint64 dove = r.inizio + (c.f.jet3 ? 1 : 2) + c.leggi16(voce + c.f.fisso);
+                c.byte[dove] = char(c.byte[dove] ^ (1 << bit));
+                return true;
+            }
+            return false;
+        };
+    };
+    // The `quale`-th movement of 30/2020 under 30/2120's key, its count 68,
+    // the 3rd row of the first page of the cases taken for a deleted one.
+    const auto righe = [=](int quale) -> Danno {
+        return [=](CopiaJet &c) {
+            return contoGirato(kPratiche, 6)(c) &&
+                   chiaveCambiata(c, kMovimenti, chiaveDi(kPratiche), ChiavePratica(kPratiche, 2120, 1), quale) &&
+                   voceSpostataConFlag(c, kDati, 0, 2, 4, 0x8000);
+        };
+    };
+    const Danno contoDeiCasi = [](CopiaJet &c) { return contoAlzato(c, kDati, 3); };
+    const struct {
+        const char *nome;
+        int quale;
+    } casi[] = {
+        {"its last movement under 30/2120's key, after its own", 3},
+        {"its second movement under 30/2120's key, between its own", 1},
+    };
+    for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
+        const CopiaSana &s = sanaDi(v);
+        for (const auto &caso : casi) {
+            CopiaJet c(v, s.byte);
+            ASSERT_TRUE(righe(caso.quale)(c)) << caso.nome;
+            const QString file = dir.file(QStringLiteral("righe.mdb"));
+            fixture::scrivi(file, c.byte);
+            const QStringList intere = praticheLetteIntere(file, s.diretta);
+            ASSERT_FALSE(intere.contains(chiaveDi(kPratiche)));
+            ASSERT_TRUE(contoDeiCasi(c));
+            for (const bool sopra : {false, true}) {
+                SCOPED_TRACE(fixture::NomeVersione(v).toStdString() + " " + caso.nome +
+                             (sopra ? " over the archive's cases" : " into an empty archive"));
+                const Corsa r = ripristinaCopia(dir.file(QStringLiteral("copia.mdb")), c.byte, s, sopra, intere);
+                EXPECT_FALSE(r.rifiutata) << r.messaggio.toStdString();
+                EXPECT_TRUE(r.tutto().isEmpty()) << r.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
+                                                 << r.messaggio.toStdString();
+                EXPECT_FALSE(r.messaggio.contains(QLatin1String("successo"))) << r.messaggio.toStdString();
+                EXPECT_TRUE(SuUnaRiga(r.messaggio, QStringLiteral("30/2020:"), QStringLiteral("moviment")))
+                    << r.messaggio.toStdString();
+                // Not told that the movements it holds are all it had.
+                EXPECT_FALSE(SuUnaRiga(r.messaggio, QStringLiteral("30/2020:"), QStringLiteral("ora conta i suoi")))
+                    << r.messaggio.toStdString();
+                if (sopra) {
+                    EXPECT_TRUE(SuUnaRiga(r.messaggio, QStringLiteral("30/2020:"),
+                                          QStringLiteral("l'archivio la tiene com'era")))
+                        << r.messaggio.toStdString();
+                }
+            }
+        }
+    }
+}
+
 // A band's key turned into another case's (12/2020's second band under
 // 16/2020's key), a page of the cases zeroed, the count of rows of another
 // page of the cases lowered below the rows it lists (with, or without, the

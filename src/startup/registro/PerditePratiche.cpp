@@ -520,12 +520,10 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         altre.insert(QStringLiteral("Dati"));
     // The cases those rows may be of, beside them or under a key one
     // character away: named as ones that may have lost them, but a case
-    // whose own count says it holds every movement (a count found damaged
-    // says nothing: what it now counts is what the case holds, not the
-    // case's word that it holds all of them).
+    // whose own count says it holds every movement.
     QSet<QString> contate;
     for (auto it = casi.cbegin(); it != casi.cend(); ++it)
-        if (it->conto && !it->danneggiato && *it->conto == letti.value(it.key()))
+        if (it->conto && *it->conto == letti.value(it.key()))
             contate.insert(it.key());
     chiDiRigheSenzaPratica(db, casi, contate, proprietarie, esito);
     // The bands that cannot all be their case's: a key a disk turned into

@@ -207,14 +207,10 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                 continue;
             if (perse.contains(r.chiave) && bandeNumerate)
                 continue;
-            // Rows of a case whose row was lost, lying where its rows would
-            // lie, are its by their place: the cases beside them are not
-            // named for them. Their key is not vouched for by that: a case
-            // whose key is theirs but for one turned bit may have lost them.
-            bool soloUnBit = false;
             if (perse.contains(r.chiave)) {
                 const QString a = vicina(i, -1), b = vicina(i, 1);
-                soloUnBit = !ordinate || ((a.isEmpty() || a <= r.chiave) && (b.isEmpty() || r.chiave <= b));
+                if (!ordinate || ((a.isEmpty() || a <= r.chiave) && (b.isEmpty() || r.chiave <= b)))
+                    continue;
             }
             if (!vicinePerChiave.contains(r.chiave)) {
                 QList<QString> vicine;
@@ -226,11 +222,11 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             }
             const QString prima = vicina(i, -1), dopo = vicina(i, 1);
             QList<QString> candidate = vicinePerChiave.value(r.chiave);
-            for (const QString &k : soloUnBit ? QList<QString>() : QList<QString>{prima, dopo})
+            for (const QString &k : {prima, dopo})
                 if (!k.isEmpty() && !candidate.contains(k))
                     candidate << k;
             for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
-                if (!soloUnBit && perCaso.value(c.key()) == 0 && !candidate.contains(c.key()) &&
+                if (perCaso.value(c.key()) == 0 && !candidate.contains(c.key()) &&
                     (!ordinate || ((prima.isEmpty() || prima <= c.key()) && (dopo.isEmpty() || c.key() <= dopo))))
                     candidate << c.key();
             for (const QString &c : std::as_const(candidate)) {

@@ -110,11 +110,8 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 // written together), and those whose key is theirs but for one turned bit.
 // Each is named as one that may have lost them (PerditaPratica::altrove),
 // but a case of `contate`, whose own count of movements says it holds all
-// of them, for the movements. The rows of a case whose row was lost, lying
-// where its rows would, are its by their place, not by their key: only
-// the cases whose key is theirs but for one turned bit are named for them.
-// The keys of `proprietarie` are cases' too: their owner is the row their
-// number makes.
+// of them, for the movements. The keys of `proprietarie` are cases' too:
+// their owner is the row their number makes.
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
                             QSet<QString> proprietarie, PerditePratiche &esito);
 

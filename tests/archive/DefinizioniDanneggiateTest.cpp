@@ -107,6 +107,9 @@ struct Caso {
     const char *campo = nullptr;
     // Or what a line of it says of the table (with `tabella`).
     const char *detto = nullptr;
+    // A preference whose place tells its type, which the archive (where it
+    // is 0, the copy's not) takes as the copy holds it.
+    const char *preferenza = nullptr;
 };
 
 // One bit of one of a table's counts of its columns, in its block: 0 the
@@ -174,6 +177,9 @@ class DefinizioniDanneggiate : public fixture::CopieDanneggiate
                         inserisciPratiche(*dbArchivio, kPratiche, kMovimenti);
                         dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018 09:00:00#"));
                     }
+                    if (caso.preferenza)
+                        dbArchivio->Execute(
+                            QStringLiteral("UPDATE Preferenze SET %1 = 0;").arg(QLatin1String(caso.preferenza)));
                     const auto prima = sopra ? fixture::RigheDellArchivio(*dbArchivio, kGiudicate)
                                              : QHash<QString, QList<fixture::RigaTesto>>{};
                     QStringList errori;
@@ -182,6 +188,9 @@ class DefinizioniDanneggiate : public fixture::CopieDanneggiate
                     EXPECT_FALSE(messaggio.contains(QStringLiteral("non è stato eseguito"))) << messaggio.toStdString();
                     EXPECT_FALSE(messaggio.contains(QStringLiteral("prosegue oltre la fine del file")))
                         << messaggio.toStdString();
+                    // No engine's words reach the user.
+                    EXPECT_FALSE(messaggio.contains(QStringLiteral("Errore"), Qt::CaseInsensitive))
+                        << messaggio.toStdString();
                     const fixture::Giudizio g = fixture::Giudica(*dbArchivio, diretta, prima, messaggio);
                     EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
                                            << messaggio.toStdString();
@@ -189,6 +198,14 @@ class DefinizioniDanneggiate : public fixture::CopieDanneggiate
                         EXPECT_TRUE(fixture::CampoNominato(messaggio, QLatin1String(caso.tabella),
                                                            QLatin1String(caso.campo)))
                             << messaggio.toStdString();
+                    if (caso.preferenza) {
+                        const QString sql = QStringLiteral("SELECT %1 FROM Preferenze;").arg(QLatin1String(caso.preferenza));
+                        const auto copia = m_sorgente->OpenRecordset(sql, dao::RecordsetType::Snapshot);
+                        const auto presa = dbArchivio->OpenRecordset(sql, dao::RecordsetType::Snapshot);
+                        ASSERT_FALSE(presa->eof());
+                        ASSERT_NE(copia->Fields(0).toString(), QStringLiteral("0"));
+                        EXPECT_EQ(presa->Fields(0).toString(), copia->Fields(0).toString()) << messaggio.toStdString();
+                    }
                     if (caso.tabella && caso.detto) {
                         const QString riga = QStringLiteral("tabella %1 è danneggiata: %2")
                                                  .arg(QLatin1String(caso.tabella), QString::fromUtf8(caso.detto));
@@ -267,5 +284,27 @@ TEST_F(DefinizioniDanneggiate, UnNumeroDiColonneDanneggiatoNonRifiutaLaCopia)
         {"Dati's count of columns bit 0", conto("Dati", 2, 0), "Dati", nullptr, detto},
         {"Dati's count of columns bit 3", conto("Dati", 2, 3), "Dati", nullptr, detto},
         {"Scaglioni's count of variable columns bit 1", conto("Scaglioni", 1, 1), "Scaglioni", nullptr, detto},
+    });
+}
+
+// One bit of the type of Preferenze.ArrotondamentoISTAT (a Byte read as an
+// Integer) and one of its length (1 read 33): a type of the field's kind, so
+// the place is what tells two bytes from one. The second byte is no part of
+// the column, and read with it made a value no Byte holds, which stopped the
+// restore in the engine's words. The preference is read as its field's type
+// or left out, named either way; every case comes in.
+TEST_F(DefinizioniDanneggiate, UnTipoELaSuaLunghezzaDanneggiatiInsiemeNonRifiutanoLaCopia)
+{
+    const auto tipoELunghezza = [](CopiaJet &c) {
+        const qint64 voce = c.voce(QStringLiteral("Preferenze"), QStringLiteral("ArrotondamentoISTAT"));
+        if (voce < 0)
+            return false;
+        c.byte[voce] = char(c.byte[voce] ^ 0x01);
+        c.scrivi16(voce + c.f.lunghezza, c.leggi16(voce + c.f.lunghezza) ^ (1 << 5));
+        return true;
+    };
+    giudica({
+        {"Preferenze.ArrotondamentoISTAT Byte read Integer, 1 byte read 33", tipoELunghezza, "Preferenze",
+         "ArrotondamentoISTAT", nullptr, "ArrotondamentoISTAT"},
     });
 }

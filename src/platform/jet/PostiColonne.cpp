@@ -166,8 +166,10 @@ std::vector<bool> variabili(MdbTableDef *t, const QString &tabella, const FormaR
 
 // The lengths a fixed column may take in a row: its type's (none or one
 // byte for a Yes/No), and its stored length's where the two disagree (one
-// of them was changed); where its type is no layout's kind of figure, the
-// lengths of the layout's types as well.
+// of them was changed); where its type is none of its layout's, the
+// lengths of the layout's types as well: a type of another kind of figure,
+// or of the layout's kind but another length (a Byte whose type byte turned
+// Integer, whose length, changed too, tells neither).
 QList<int> larghezze(const MdbColumn *c, const TipiDelCampo *campo)
 {
     QList<int> w;
@@ -189,9 +191,8 @@ QList<int> larghezze(const MdbColumn *c, const TipiDelCampo *campo)
         for (const int tipo : {kByte, kIntero, kLungo, kValuta, kNumerico})
             if (c->col_size == larghezza(tipo))
                 metti(c->col_size);
-    if (campo && std::none_of(campo->tipi.cbegin(), campo->tipi.cend(), [&](dao::JetType t) {
-            return specie(int(t)) == specie(c->col_type);
-        }))
+    if (campo && std::none_of(campo->tipi.cbegin(), campo->tipi.cend(),
+                              [&](dao::JetType t) { return int(t) == c->col_type; }))
         for (const dao::JetType t : campo->tipi)
             mettiTipo(int(t));
     if (w.isEmpty())

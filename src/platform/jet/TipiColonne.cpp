@@ -132,8 +132,13 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
         });
         // The type fits the place its length and flag give it; or, of a
         // fixed column, only the length disagrees (libmdb reads a fixed
-        // column by its type, whatever length the definition gives).
-        if (suo && (alSuoPosto(c) || (c->is_fixed && larghezza(letto) > 0 && libero(i, c->fixed_offset, larghezza(letto))))) {
+        // column by its type, whatever length the definition gives), on
+        // bytes up to the next fixed column's or the rows' end: a type of
+        // the layout's kind but longer (a Byte turned Integer) would read
+        // a byte of no column of its.
+        const bool entra = i >= estensioni.size() || estensioni[i] < 0 || larghezza(letto) <= estensioni[i];
+        if (suo && (alSuoPosto(c) || (c->is_fixed && larghezza(letto) > 0 && entra &&
+                                      libero(i, c->fixed_offset, larghezza(letto))))) {
             // A length of another type of the layout, on bytes that are
             // free: that type, whose length was kept where the type byte
             // changed (a Double read as a Single).

@@ -270,6 +270,38 @@ TEST_F(DanniJetACaso, UnoScaglioneAccantoAlleRighePerseConLaChiaveDellaPraticaDo
     }
 }
 
+namespace
+{
+
+// 12/2020's keys garbled two ways: one that sorts after the cases' keys
+// ("000001220r00001") and one that sorts before them (a control character
+// first).
+QStringList chiaviGuasteDelDodici()
+{
+    const QString dodici = ChiavePratica(12, 2020, 1);
+    QString dopo = dodici, prima = dodici;
+    dopo[9] = QChar(dodici[9].unicode() ^ 0x40);
+    prima[0] = QChar(dodici[0].unicode() ^ 0x20);
+    return {dopo, prima};
+}
+
+// The copy `s` with every band of 11/2020 under 12/2020's key and every
+// band of 12/2020 under `guasta`; `scritte` counts the bands so moved.
+QByteArray bandeDiUndiciEDodiciSpostate(const CopiaSana &s, const QString &guasta, int &scritte)
+{
+    CopiaJet c(s.versione, s.byte);
+    scritte = 0;
+    for (const PostoChiave &b : chiaviDelleBande(CopiaJet(s.versione, s.byte), s))
+        if (b.pratica == 11 || b.pratica == 12) {
+            const QByteArray nuova = c.f.nome(b.pratica == 11 ? ChiavePratica(12, 2020, 1) : guasta);
+            c.byte.replace(b.dove, nuova.size(), nuova);
+            ++scritte;
+        }
+    return c.byte;
+}
+
+} // namespace
+
 // The same damage alone, in a copy that lost no row: 11/2020's only band
 // under 12/2020's key, and 12/2020's own under a key of no case, garbled so
 // that it sorts after the cases' keys or before them. The band of no case
@@ -279,32 +311,21 @@ TEST_F(DanniJetACaso, UnoScaglioneAccantoAlleRighePerseConLaChiaveDellaPraticaDo
 // over the archive neither replaces the archive's case.
 TEST_F(DanniJetACaso, LoScaglioneDellaPraticaDopoConUnaChiaveDiNessunaNominaLaPraticaSenza)
 {
-    const QString dodici = ChiavePratica(12, 2020, 1);
-    QString dopo = dodici, prima = dodici;
-    dopo[9] = QChar(dodici[9].unicode() ^ 0x40);  // "000001220r00001"
-    prima[0] = QChar(dodici[0].unicode() ^ 0x20); // a control character first
     const fixture::SpazioInMemoria memoria;
     const QString file = memoria.file(QStringLiteral("copia.mdb"));
     for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
         const CopiaSana s = sana(v);
-        for (const QString &guasta : {dopo, prima}) {
-            CopiaJet c(s.versione, s.byte);
-            const QList<PostoChiave> chiavi = chiaviDelleBande(CopiaJet(s.versione, s.byte), s);
+        for (const QString &guasta : chiaviGuasteDelDodici()) {
             int scritte = 0;
-            for (const PostoChiave &b : chiavi)
-                if (b.pratica == 11 || b.pratica == 12) {
-                    const QByteArray nuova = c.f.nome(b.pratica == 11 ? dodici : guasta);
-                    c.byte.replace(b.dove, nuova.size(), nuova);
-                    ++scritte;
-                }
+            const QByteArray guastata = bandeDiUndiciEDodiciSpostate(s, guasta, scritte);
             ASSERT_EQ(scritte, 2);
             const std::string nome = (fixture::NomeVersione(v) + QStringLiteral(" 12/2020's band under ") +
                                       QString(guasta).replace(QChar(0x10), QStringLiteral("\\x10")))
                                          .toStdString();
             for (const bool sopra : {false, true})
-                EXPECT_EQ(corri(file, c.byte, s, sopra, QString::fromStdString(nome), false, false).tutto(), QStringList())
+                EXPECT_EQ(corri(file, guastata, s, sopra, QString::fromStdString(nome), false, false).tutto(), QStringList())
                     << nome;
-            fixture::scrivi(file, c.byte);
+            fixture::scrivi(file, guastata);
             svuotaArchivio();
             const QString messaggio = ripristina(file).replace(QLatin1Char('\r'), QLatin1Char('\n'));
             EXPECT_FALSE(messaggio.contains(QStringLiteral("con successo"))) << nome << "\n" << messaggio.toStdString();
@@ -331,32 +352,22 @@ TEST_F(DanniJetACaso, LeScaleDellaPraticaDopoConUnaChiaveDiNessunaNominanoLaPrat
     scale.pratiche = 30;
     scale.bande = 2;
     scale.tassiPropri = true;
-    const QString dodici = ChiavePratica(12, 2020, 1);
-    QString dopo = dodici, prima = dodici;
-    dopo[9] = QChar(dodici[9].unicode() ^ 0x40);  // "000001220r00001"
-    prima[0] = QChar(dodici[0].unicode() ^ 0x20); // a control character first
     const fixture::SpazioInMemoria memoria;
     const QString file = memoria.file(QStringLiteral("copia.mdb"));
     for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
         const CopiaSana s = sana(v, scale);
-        for (const QString &guasta : {dopo, prima}) {
-            CopiaJet c(s.versione, s.byte);
+        for (const QString &guasta : chiaviGuasteDelDodici()) {
             int scritte = 0;
-            for (const PostoChiave &b : chiaviDelleBande(CopiaJet(s.versione, s.byte), s))
-                if (b.pratica == 11 || b.pratica == 12) {
-                    const QByteArray nuova = c.f.nome(b.pratica == 11 ? dodici : guasta);
-                    c.byte.replace(b.dove, nuova.size(), nuova);
-                    ++scritte;
-                }
+            const QByteArray guastata = bandeDiUndiciEDodiciSpostate(s, guasta, scritte);
             ASSERT_EQ(scritte, 4);
             const std::string nome = (fixture::NomeVersione(v) + QStringLiteral(" 12/2020's bands under ") +
                                       QString(guasta).replace(QChar(0x10), QStringLiteral("\\x10")))
                                          .toStdString();
             for (const bool sopra : {false, true}) {
-                EXPECT_EQ(corri(file, c.byte, s, sopra, QString::fromStdString(nome), false, false).tutto(), QStringList())
+                EXPECT_EQ(corri(file, guastata, s, sopra, QString::fromStdString(nome), false, false).tutto(), QStringList())
                     << nome;
                 // What the closing message says, into an empty archive and over one.
-                fixture::scrivi(file, c.byte);
+                fixture::scrivi(file, guastata);
                 svuotaArchivio();
                 if (sopra) { // the same cases, in an earlier state
                     inserisciSorgente(*dbArchivio, s.sorgente);

@@ -308,3 +308,25 @@ TEST_F(DefinizioniDanneggiate, UnTipoELaSuaLunghezzaDanneggiatiInsiemeNonRifiuta
          "ArrotondamentoISTAT", nullptr, "ArrotondamentoISTAT"},
     });
 }
+
+// One bit of the last Yes/No's number in the mask of nulls that puts it past
+// every row's mask (Dati.SanzioniEvasione, 65 read 73), with the place of a
+// row of the cases moved 16 bytes so that its bytes begin in another row's:
+// read as a row, those bytes claim more columns than the table ever had,
+// and let the bit pass for one a row holds, where every case would read the
+// bit of another column's byte (every case fined for evasion). The moved
+// row's case is named; every other case keeps its own answer, and the
+// column is named on its own line.
+TEST_F(DefinizioniDanneggiate, UnBitDeiNulliOltreLeRigheConUnaRigaSpostataSiRimetteAlSuoPosto)
+{
+    const auto conRiga = [](int bit) -> Danno {
+        return [=](CopiaJet &c) {
+            return voce("Dati", "SanzioniEvasione", Parte::Numero, 3)(c) &&
+                   postoDiUnaRiga(c, QStringLiteral("Dati"), 0, bit);
+        };
+    };
+    giudica({
+        {"Dati.SanzioniEvasione 65 read 73, the first row's entry of its first page 16 bytes off", conRiga(4), "Dati",
+         "SanzioniEvasione"},
+    });
+}

@@ -22,19 +22,72 @@ MdbColumn *colonna(MdbTableDef *t, guint i)
     return static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
 }
 
+// The offsets of a row's variable columns as libmdb reads them, the end
+// of their data last, each from the row's first byte; nothing when they
+// are not in order within the row (its bytes are no row: a place a bit
+// moved begins it in another row's bytes). `colonne`: the row's own count.
+std::optional<std::vector<int>> offsetVariabili(const unsigned char *p, int inizio, int n, bool jet3, int colonne)
+{
+    const int contatore = jet3 ? 1 : 2;
+    const int maschera = (colonne + 7) / 8;
+    const int fine = inizio + n - 1;
+    std::vector<int> offset;
+    int variabili = 0;
+    if (jet3) {
+        // One byte an offset: past 255 bytes a jump table, whose entries
+        // libmdb counts from the row's length and takes one off when the
+        // offsets cannot need it.
+        if (fine - maschera < inizio + contatore)
+            return std::nullopt;
+        variabili = p[fine - maschera];
+        int salti = (n - 1) / 256;
+        const int primo = fine - maschera - salti - 1;
+        if ((primo - inizio - variabili) / 256 < salti && primo - inizio - variabili >= 0)
+            --salti;
+        if (maschera + salti + 1 > fine - inizio || primo - variabili < inizio + contatore)
+            return std::nullopt;
+        int usati = 0;
+        for (int i = 0; i <= variabili; ++i) {
+            while (usati < salti && i == p[fine - maschera - usati - 1])
+                ++usati;
+            offset.push_back(p[primo - i] + 256 * usati);
+        }
+        if (offset.back() > primo - variabili - inizio)
+            return std::nullopt;
+    } else {
+        if (fine - maschera - 3 < inizio + contatore)
+            return std::nullopt;
+        variabili = intero16(p, fine - maschera - 1);
+        const int testaVariabili = fine - maschera - 3 - 2 * variabili;
+        if (testaVariabili < inizio + contatore)
+            return std::nullopt;
+        for (int i = 0; i <= variabili; ++i)
+            offset.push_back(intero16(p, fine - maschera - 3 - 2 * i));
+        if (offset.back() > testaVariabili - inizio)
+            return std::nullopt;
+    }
+    if (variabili > colonne || offset.front() < contatore)
+        return std::nullopt;
+    for (size_t i = 1; i < offset.size(); ++i)
+        if (offset[i] < offset[i - 1])
+            return std::nullopt;
+    return offset;
+}
+
 // One row's shape, read from its ends as libmdb reads it: the count of its
 // columns first, the mask of nulls last, before it the count of variable
 // columns and their offsets, the first of which is where the fixed columns
-// end. Nothing when the row cannot be such a row.
-std::optional<FormaRighe> formaRiga(const unsigned char *p, int inizio, int lunghezza, bool jet3, bool conVariabili)
+// end. Nothing when the row cannot be such a row: more columns than the
+// table ever had (`massime`), or variable columns out of order.
+std::optional<FormaRighe> formaRiga(const unsigned char *p, int inizio, int lunghezza, bool jet3, bool conVariabili,
+                                    int massime)
 {
     const int contatore = jet3 ? 1 : 2;
     if (lunghezza < contatore + 1)
         return std::nullopt;
     const int colonne = jet3 ? p[inizio] : intero16(p, inizio);
     const int maschera = (colonne + 7) / 8;
-    const int fine = inizio + lunghezza - 1;
-    if (colonne < 1 || maschera + contatore > lunghezza)
+    if (colonne < 1 || colonne > massime || maschera + contatore > lunghezza)
         return std::nullopt;
     FormaRighe f;
     f.colonne = colonne;
@@ -42,27 +95,12 @@ std::optional<FormaRighe> formaRiga(const unsigned char *p, int inizio, int lung
         f.fissi = lunghezza - contatore - maschera;
         return f;
     }
-    if (jet3) {
-        // One byte an offset: past 255 bytes a jump table, whose entries
-        // libmdb counts from the row's length and takes one off when the
-        // offsets cannot need it.
-        f.variabili = p[fine - maschera];
-        int salti = (lunghezza - 1) / 256;
-        const int primoOffset = fine - maschera - salti - 1;
-        if (primoOffset < inizio + contatore)
-            return std::nullopt;
-        const int resto = primoOffset - inizio - f.variabili;
-        if (salti > 0 && resto >= 0 && resto / 256 < salti)
-            --salti;
-        const int usati = salti > 0 && p[fine - maschera - 1] == 0 ? 1 : 0;
-        f.fissi = p[primoOffset] + 256 * usati - contatore;
-    } else {
-        if (fine - maschera - 3 < inizio + contatore)
-            return std::nullopt;
-        f.variabili = intero16(p, fine - maschera - 1);
-        f.fissi = intero16(p, fine - maschera - 3) - contatore;
-    }
-    if (f.variabili > colonne || f.fissi < 0 || f.fissi + contatore > lunghezza)
+    const auto offset = offsetVariabili(p, inizio, lunghezza, jet3, colonne);
+    if (!offset)
+        return std::nullopt;
+    f.variabili = int(offset->size()) - 1;
+    f.fissi = offset->front() - contatore;
+    if (f.fissi < 0 || f.fissi + contatore > lunghezza)
         return std::nullopt;
     return f;
 }
@@ -527,46 +565,16 @@ bool rigaDellaTabella(MdbHandle *mdb, MdbTableDef *t, int colonneMassime, int in
     const int numeri = colonneMassime;
     const int colonne = jet3 ? p[inizio] : intero16(p, inizio);
     const int maschera = (colonne + 7) / 8;
-    const int fine = inizio + n - 1;
     if (colonne < 1 || colonne > numeri || maschera + contatore >= n)
         return false;
     int variabili = 0;
     int fissi = n - contatore - maschera;
     if (t->num_var_cols > 0) {
-        // The offsets as libmdb reads them, the end of the data last.
-        std::vector<int> offset;
-        if (jet3) {
-            variabili = p[fine - maschera];
-            int salti = (n - 1) / 256;
-            const int primo = fine - maschera - salti - 1;
-            if ((primo - inizio - variabili) / 256 < salti && primo - inizio - variabili >= 0)
-                --salti;
-            if (maschera + salti + 1 > fine - inizio || primo - variabili < inizio + contatore)
-                return false;
-            int usati = 0;
-            for (int i = 0; i <= variabili; ++i) {
-                while (usati < salti && i == p[fine - maschera - usati - 1])
-                    ++usati;
-                offset.push_back(p[primo - i] + 256 * usati);
-            }
-            if (offset.back() > primo - variabili - inizio)
-                return false;
-        } else {
-            variabili = intero16(p, fine - maschera - 1);
-            const int testaVariabili = fine - maschera - 3 - 2 * variabili;
-            if (testaVariabili < inizio + contatore)
-                return false;
-            for (int i = 0; i <= variabili; ++i)
-                offset.push_back(intero16(p, fine - maschera - 3 - 2 * i));
-            if (offset.back() > testaVariabili - inizio)
-                return false;
-        }
-        if (variabili > colonne || offset.front() < contatore)
+        const auto offset = offsetVariabili(p, inizio, n, jet3, colonne);
+        if (!offset)
             return false;
-        for (size_t i = 1; i < offset.size(); ++i)
-            if (offset[i] < offset[i - 1])
-                return false;
-        fissi = offset.front() - contatore;
+        variabili = int(offset->size()) - 1;
+        fissi = offset->front() - contatore;
     }
     // The fixed columns libmdb reads of the row, each within its fixed bytes.
     int trovate = 0;
@@ -616,6 +624,14 @@ FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
 {
     MdbHandle *mdb = f.mdb.get();
     FormaRighe forma;
+    // No row holds more columns than the table ever had, deleted ones too
+    // (the count in the table's block, or its columns where a bit lowered
+    // that count): a row claiming more is another row's bytes a moved
+    // place begins it in, and would let a column's bit past every row's
+    // pass for one a row holds.
+    int massime = int(t->num_cols);
+    if (mdb_read_pg(mdb, gulong(t->entry->table_pg)) == mdb->fmt->pg_size && mdb->pg_buf[0] == 0x02)
+        massime = std::max(massime, intero16(mdb->pg_buf, mdb->fmt->tab_num_cols_offset - 4));
     qint64 oltre = -1;
     const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
     const bool jet3 = IS_JET3(mdb);
@@ -635,7 +651,7 @@ FormaRighe formaRighe(FileMdb &f, MdbTableDef *t)
             const int fine = i == 0 ? dimensione : (intero16(p, testa + 2 * (i - 1)) & kMascheraOffset);
             if (inizio < testa + 2 * lista.righe || fine <= inizio || fine > dimensione)
                 continue;
-            if (const auto r = formaRiga(p, inizio, fine - inizio, jet3, t->num_var_cols > 0)) {
+            if (const auto r = formaRiga(p, inizio, fine - inizio, jet3, t->num_var_cols > 0, massime)) {
                 forma.colonne = std::max(forma.colonne, r->colonne);
                 forma.variabili = std::max(forma.variabili, r->variabili);
                 forma.fissi = std::max(forma.fissi, r->fissi);

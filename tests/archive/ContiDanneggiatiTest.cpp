@@ -236,3 +236,73 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
         }
     }
 }
+
+// One movement of 1/2020 whose key a disk turned into 3/2020's, and a bit of
+// 1/2020's count turned (6 read 518): 3/2020 holds one movement more than
+// its count, and what 1/2020 lacks its count no longer tells. One turned
+// key explains 3/2020's surplus as well as one turned bit of its count: the
+// copy holds no witness of which, so 3/2020 is named as a case that may hold
+// another's movement, and over the archive neither case replaces the
+// archive's. Ours, Jet 3 and Jet 4, both roads.
+TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiatoNominaChiLoTiene)
+{
+    enum class Copia { Nostra, Jet3, Jet4 };
+    auto windows = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+    const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+    int n = 0;
+    for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4}) {
+        SCOPED_TRACE(c == Copia::Nostra ? "ours" : (c == Copia::Jet3 ? "Jet 3" : "Jet 4"));
+        const QString base = dir.file(QStringLiteral("altrui%1").arg(++n));
+        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+        dao::Database &sorgente = c == Copia::Nostra ? *dbArchivio : *windows;
+        for (const char *t : {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
+            sorgente.Execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(t)));
+        pratiche(sorgente, kNellaCopia);
+        sorgente.Execute(QStringLiteral("UPDATE ScalTot SET Chiave = ? WHERE rowid = (SELECT Min(rowid) FROM ScalTot "
+                                        "WHERE Chiave = ?)"),
+                         Params{Variant(ChiavePratica(3, 2020, 1)), Variant(ChiavePratica(1, 2020, 1))});
+        sorgente.Execute(QStringLiteral("UPDATE Dati SET Movimenti = 518 WHERE Numero = 1"));
+        if (c == Copia::Nostra) {
+            QDir().mkpath(base);
+            ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
+        } else {
+            ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle, 0,
+                                                 c == Copia::Jet3 ? jetwriter::Versione::Jet3
+                                                                  : jetwriter::Versione::Jet4));
+        }
+        for (const bool sopra : {false, true}) {
+            SCOPED_TRACE(sopra ? "over the archive" : "into an empty archive");
+            svuotaArchivio();
+            if (sopra)
+                pratiche(*dbArchivio, kNellArchivio);
+            const QStringList finestre = ripristinaDallaRicerca(base);
+            ASSERT_FALSE(finestre.isEmpty());
+            const QString &fine = finestre.last();
+            EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine.toStdString();
+            for (const int numero : {1, 3}) {
+                SCOPED_TRACE(numero);
+                EXPECT_TRUE(fine.contains(QStringLiteral(" %1/2020:").arg(numero))) << fine.toStdString();
+                if (sopra) {
+                    EXPECT_FALSE(pratica(numero).second) << fine.toStdString();
+                    EXPECT_EQ(movimenti(numero), kMovimenti);
+                }
+            }
+            if (!sopra) {
+                EXPECT_EQ(movimenti(3), kMovimenti + 1);
+                // Each case's line names the other.
+                for (const auto &[numero, altra] : {std::pair{1, 3}, std::pair{3, 1}}) {
+                    QStringList righe;
+                    for (const QString &r : fine.split(QLatin1Char('\n')))
+                        if (r.startsWith(QStringLiteral("- pratica %1/2020:").arg(numero)))
+                            righe << r;
+                    ASSERT_EQ(righe.size(), 1) << fine.toStdString();
+                    EXPECT_TRUE(righe.first().contains(QStringLiteral("della pratica %1/2020").arg(altra)))
+                        << fine.toStdString();
+                }
+            }
+            // Every other case comes in as the copy holds it.
+            EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
+            EXPECT_TRUE(pratica(2).second);
+        }
+    }
+}

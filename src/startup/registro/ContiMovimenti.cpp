@@ -34,10 +34,33 @@ ContiMovimenti::ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint
     if (altrove.righeDatiPerse || senzaConto)
         return;
     qint64 altrui = 0;
-    for (const auto &[conto, letti] : casi)
-        if (giudica(conto, letti) == EsitoConto::Mancano)
+    bool guastoSenzaMisura = false;
+    for (const auto &[conto, letti] : casi) {
+        const EsitoConto e = giudica(conto, letti);
+        if (e == EsitoConto::Mancano)
             altrui += *conto - letti;
+        else if (e == EsitoConto::Danneggiato && (*conto > letti || *conto < 0))
+            guastoSenzaMisura = true;
+    }
     m_altrui = altrui;
+    // A case whose count is damaged while it holds fewer movements than the
+    // count read (or a negative one) may have lost any number of them: what
+    // it lacks is unknown. One movement more than a count, beyond what the
+    // other cases lack, is then told as well by one key a disk turned into
+    // this case's as by one turned bit of this count: the copy holds no
+    // witness of which, and the case is one that may hold another's
+    // movement. More than one is told by the count alone with fewer changes.
+    m_unoDiUnContoGuasto = guastoSenzaMisura;
+    for (const auto &[conto, letti] : casi)
+        m_altruiTenuti = m_altruiTenuti || giudica(conto, letti) == EsitoConto::InPiu;
+}
+
+bool ContiMovimenti::forseCeduti(const std::optional<qint64> &conto, qint64 letti) const
+{
+    if (!m_altruiTenuti || giudica(conto, letti) != EsitoConto::Danneggiato)
+        return false;
+    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    return n > letti || n < 0;
 }
 
 EsitoConto ContiMovimenti::giudica(const std::optional<qint64> &conto, qint64 letti) const
@@ -52,7 +75,8 @@ EsitoConto ContiMovimenti::giudica(const std::optional<qint64> &conto, qint64 le
         return EsitoConto::Danneggiato;
     if (n > letti)
         return !m_spazio || n - letti <= *m_spazio ? EsitoConto::Mancano : EsitoConto::Danneggiato;
-    return !m_altrui || letti - n <= *m_altrui ? EsitoConto::InPiu : EsitoConto::Danneggiato;
+    return !m_altrui || letti - n <= *m_altrui + (m_unoDiUnContoGuasto ? 1 : 0) ? EsitoConto::InPiu
+                                                                                  : EsitoConto::Danneggiato;
 }
 
 std::optional<qint64> ContoMovimentiLetto(const dao::Variant &valore)

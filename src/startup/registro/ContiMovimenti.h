@@ -16,7 +16,8 @@
 //   its key (a key a disk changed into its own), but only as many as other
 //   cases lack by their counts. Past that the count is damaged, where every
 //   case's row was read and every case keeps a count (else nothing says
-//   what the others lack);
+//   what the others lack); where a case's count is damaged above its
+//   movements (what it lacks unknown), one movement more may be its too;
 // - a negative count is damaged, save the 16-bit count an earlier release
 //   wrapped past 32.767 movements (ContoMovimentiRiparato), which is the
 //   movements held.
@@ -63,12 +64,23 @@ class ContiMovimenti
     // The count `conto` (none: 0 or empty) of a case of the copy whose key
     // holds `letti` movements.
     EsitoConto giudica(const std::optional<qint64> &conto, qint64 letti) const;
+    // Whether a case whose count is damaged above the `letti` movements its
+    // key holds (or is negative) may have given some of them to a case that
+    // holds more than its count (InPiu): what it lacks its count no longer
+    // tells, so it may be short, whatever it holds.
+    bool forseCeduti(const std::optional<qint64> &conto, qint64 letti) const;
 
   private:
     // Rows a case short of its count may have lost; none: no bound.
     std::optional<qint64> m_spazio;
     // Rows a case above its count may hold of other cases; none: no bound.
     std::optional<qint64> m_altrui;
+    // Whether a case's count is damaged above its movements: its loss is
+    // unknown, and one more movement of a case may be its.
+    bool m_unoDiUnContoGuasto = false;
+    // Whether some case holds more movements than its count, which may be
+    // another case's (InPiu).
+    bool m_altruiTenuti = false;
 };
 
 // A stored count of movements as the judge takes it: none for 0, empty or a

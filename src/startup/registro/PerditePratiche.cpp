@@ -151,15 +151,23 @@ QString PerditaPratica::fatto() const
     return movimentiPersi() + eAltrui;
 }
 
+namespace
+{
+
+// "della pratica 3/2020", "di una delle pratiche 3/2020, 5/2020".
+QString numeri(const QStringList &chiavi)
+{
+    QStringList n;
+    for (const QString &k : chiavi)
+        n << NumeroDaChiave(k);
+    return n.size() == 1 ? QStringLiteral("della pratica %1").arg(n.first())
+                         : QStringLiteral("di una delle pratiche %1").arg(n.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 QString PerditaPratica::dubbioScaglioni() const
 {
-    const auto numeri = [](const QStringList &chiavi) {
-        QStringList n;
-        for (const QString &k : chiavi)
-            n << NumeroDaChiave(k);
-        return n.size() == 1 ? QStringLiteral("della pratica %1").arg(n.first())
-                             : QStringLiteral("di una delle pratiche %1").arg(n.join(QStringLiteral(", ")));
-    };
     const QString scaglioni = letti == 1 ? QStringLiteral("ha 1 scaglione") : QStringLiteral("ha %1 scaglioni").arg(letti);
     const QString diAltra = forseDi.isEmpty() ? QStringLiteral("di un'altra pratica") : numeri(forseDi);
     QStringList parti;
@@ -190,6 +198,17 @@ QString PerditaPratica::movimentiPersi() const
                           : QStringLiteral("recuperati %1 movimenti, altri possono essere tra le righe che non si sono "
                                            "potute leggere")
                                 .arg(letti);
+    // A damaged count beside cases that hold more movements than theirs:
+    // what it lacks no count tells, and it may lie under their keys.
+    if (contoDanneggiato && !sottoAltre.isEmpty()) {
+        const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1): %2, altri possono "
+                              "essere tra quelli %3")
+            .arg(italiano.toString(*contoDanneggiato),
+                 letti == 1 ? QStringLiteral("recuperato 1 movimento")
+                            : QStringLiteral("recuperati %1 movimenti").arg(italiano.toString(letti)),
+                 numeri(sottoAltre));
+    }
     // A case named for movements it lost is told so alone: that line already
     // says its count is no guide, and it gives no figure of it.
     if (contoDanneggiato && mancanti == 0) {
@@ -358,6 +377,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             case EsitoConto::Danneggiato:
                 // Of a case without a movement it says nothing: they may all
                 // lie in a stretch lost.
+                it->forseCeduti = esito.conti.forseCeduti(it->conto, n);
                 it->danneggiato = it->conto;
                 it->conto = n > 0 ? std::optional<qint64>(n) : std::nullopt;
                 break;
@@ -406,7 +426,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         qint64 mancanti = 0;
         if (contiCerti && contoValido)
             mancanti = corto ? *it->conto - n : 0; // beside a stretch and whole: it lost nothing
-        else if (corto || dentro.contains(it.key()) ||
+        else if (corto || it->forseCeduti || dentro.contains(it.key()) ||
                  ((!contoValido || !contiCoerenti) && accanto.contains(it.key())))
             mancanti = -1; // short, and the counts cannot be vouched for
         else if (esito.movimentiPersi && !contiCerti && !it->conto && n == 0)
@@ -437,8 +457,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         for (const PerditaPratica &p : std::as_const(esito.pratiche))
             giaNominate.insert(piega(p.chiave));
         QList<QString> corti;
+        QStringList conAltrui;
         for (auto it = casi.cbegin(); it != casi.cend(); ++it)
-            if (it->conto && letti.value(it.key()) < *it->conto)
+            if ((it->conto && letti.value(it.key()) < *it->conto) || it->forseCeduti)
                 corti << it.key();
         for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
             const qint64 n = letti.value(it.key());
@@ -470,14 +491,21 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             QStringList da;
             for (const QString &k : std::as_const(corti)) {
                 const Caso &c = casi[k];
-                const qint64 manca = *c.conto - letti.value(k);
+                // What a damaged count lacks is not known: any number.
+                const qint64 manca = c.forseCeduti ? p.inPiu : *c.conto - letti.value(k);
                 if (p.dataAltrui.isValid() ? dentro(c, p.dataAltrui) && manca >= p.inPiu : manca == p.inPiu)
                     da << c.chiave;
             }
             if (da.size() == 1)
                 p.altra = da.first();
             esito.pratiche << p;
+            conAltrui << it->chiave;
         }
+        // A case whose damaged count no longer tells what it lacks may have
+        // given those movements (ContiMovimenti::forseCeduti).
+        for (PerditaPratica &p : esito.pratiche)
+            if (p.contoDanneggiato && casi.value(piega(p.chiave)).forseCeduti)
+                p.sottoAltre = conAltrui;
     }
     // The cases that lost bands come before those without Dati; they are
     // weighed once the bands under a key of no case are known.

@@ -70,6 +70,9 @@ struct Caso {
     // The count as the row stated it, where the judge found it damaged
     // (`conto` is then the movements the case holds).
     std::optional<qint64> danneggiato;
+    // Of a damaged count above its movements: some may lie under the key of
+    // a case that holds more than its count (ContiMovimenti::forseCeduti).
+    bool forseCeduti = false;
 };
 
 // The tables of a case's rows besides its row of Dati.

@@ -237,72 +237,88 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
     }
 }
 
-// One movement of 1/2020 whose key a disk turned into 3/2020's, and a bit of
-// 1/2020's count turned (6 read 518): 3/2020 holds one movement more than
-// its count, and what 1/2020 lacks its count no longer tells. One turned
-// key explains 3/2020's surplus as well as one turned bit of its count: the
-// copy holds no witness of which, so 3/2020 is named as a case that may hold
-// another's movement, and over the archive neither case replaces the
-// archive's. Ours, Jet 3 and Jet 4, both roads.
+// One movement of 1/2020 whose key a disk turned, and a bit of 1/2020's
+// count turned (6 read 518): what 1/2020 lacks its count no longer tells.
+// - Into 3/2020's key: 3/2020 holds one movement more than its count. One
+//   turned key explains that as well as one turned bit of its count: the
+//   copy holds no witness of which, so 3/2020 is named as a case that may
+//   hold 1/2020's movement, and 1/2020 as one that may have given it.
+// - Into 1/2120's, a key no case carries: 1/2020 is named as a case whose
+//   movements may lie under it.
+// Over the archive no case so named replaces the archive's. Ours, Jet 3 and
+// Jet 4, both roads.
 TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiatoNominaChiLoTiene)
 {
     enum class Copia { Nostra, Jet3, Jet4 };
+    const struct {
+        const char *nome;
+        QString chiave;      // the key the movement came to carry
+        const char *altra;   // its case's number
+        QList<int> nominate; // the cases named, each naming the other
+    } casi[] = {
+        {"under 3/2020's key", ChiavePratica(3, 2020, 1), "3/2020", {1, 3}},
+        {"under a key of no case", ChiavePratica(1, 2120, 1), "1/2120", {1}},
+    };
     auto windows = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
     const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
     int n = 0;
-    for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4}) {
-        SCOPED_TRACE(c == Copia::Nostra ? "ours" : (c == Copia::Jet3 ? "Jet 3" : "Jet 4"));
-        const QString base = dir.file(QStringLiteral("altrui%1").arg(++n));
-        const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
-        dao::Database &sorgente = c == Copia::Nostra ? *dbArchivio : *windows;
-        for (const char *t : {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
-            sorgente.Execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(t)));
-        pratiche(sorgente, kNellaCopia);
-        sorgente.Execute(QStringLiteral("UPDATE ScalTot SET Chiave = ? WHERE rowid = (SELECT Min(rowid) FROM ScalTot "
-                                        "WHERE Chiave = ?)"),
-                         Params{Variant(ChiavePratica(3, 2020, 1)), Variant(ChiavePratica(1, 2020, 1))});
-        sorgente.Execute(QStringLiteral("UPDATE Dati SET Movimenti = 518 WHERE Numero = 1"));
-        if (c == Copia::Nostra) {
-            QDir().mkpath(base);
-            ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
-        } else {
-            ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle, 0,
-                                                 c == Copia::Jet3 ? jetwriter::Versione::Jet3
-                                                                  : jetwriter::Versione::Jet4));
-        }
-        for (const bool sopra : {false, true}) {
-            SCOPED_TRACE(sopra ? "over the archive" : "into an empty archive");
-            svuotaArchivio();
-            if (sopra)
-                pratiche(*dbArchivio, kNellArchivio);
-            const QStringList finestre = ripristinaDallaRicerca(base);
-            ASSERT_FALSE(finestre.isEmpty());
-            const QString &fine = finestre.last();
-            EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine.toStdString();
-            for (const int numero : {1, 3}) {
-                SCOPED_TRACE(numero);
-                EXPECT_TRUE(fine.contains(QStringLiteral(" %1/2020:").arg(numero))) << fine.toStdString();
-                if (sopra) {
-                    EXPECT_FALSE(pratica(numero).second) << fine.toStdString();
-                    EXPECT_EQ(movimenti(numero), kMovimenti);
-                }
+    for (const auto &caso : casi)
+        for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4}) {
+            SCOPED_TRACE(std::string(caso.nome) + ", " +
+                         (c == Copia::Nostra ? "ours" : (c == Copia::Jet3 ? "Jet 3" : "Jet 4")));
+            const QString base = dir.file(QStringLiteral("altrui%1").arg(++n));
+            const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+            dao::Database &sorgente = c == Copia::Nostra ? *dbArchivio : *windows;
+            for (const char *t : {"Dati", "ScalTot", "Scaglioni", "RaccoltaInformazioni"})
+                sorgente.Execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(t)));
+            pratiche(sorgente, kNellaCopia);
+            sorgente.Execute(QStringLiteral("UPDATE ScalTot SET Chiave = ? WHERE rowid = (SELECT Min(rowid) FROM "
+                                            "ScalTot WHERE Chiave = ?)"),
+                             Params{Variant(caso.chiave), Variant(ChiavePratica(1, 2020, 1))});
+            sorgente.Execute(QStringLiteral("UPDATE Dati SET Movimenti = 518 WHERE Numero = 1"));
+            if (c == Copia::Nostra) {
+                QDir().mkpath(base);
+                ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
+            } else {
+                ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle, 0,
+                                                     c == Copia::Jet3 ? jetwriter::Versione::Jet3
+                                                                      : jetwriter::Versione::Jet4));
             }
-            if (!sopra) {
-                EXPECT_EQ(movimenti(3), kMovimenti + 1);
-                // Each case's line names the other.
-                for (const auto &[numero, altra] : {std::pair{1, 3}, std::pair{3, 1}}) {
+            const QString altra = QLatin1String(caso.altra);
+            for (const bool sopra : {false, true}) {
+                SCOPED_TRACE(sopra ? "over the archive" : "into an empty archive");
+                svuotaArchivio();
+                if (sopra)
+                    pratiche(*dbArchivio, kNellArchivio);
+                const QStringList finestre = ripristinaDallaRicerca(base);
+                ASSERT_FALSE(finestre.isEmpty());
+                const QString &fine = finestre.last();
+                EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+                    << fine.toStdString();
+                for (const int numero : caso.nominate) {
+                    SCOPED_TRACE(numero);
                     QStringList righe;
                     for (const QString &r : fine.split(QLatin1Char('\n')))
-                        if (r.startsWith(QStringLiteral("- pratica %1/2020:").arg(numero)))
+                        if (r.startsWith(QStringLiteral("- %1/2020:").arg(numero)) ||
+                            r.startsWith(QStringLiteral("- pratica %1/2020:").arg(numero)))
                             righe << r;
                     ASSERT_EQ(righe.size(), 1) << fine.toStdString();
-                    EXPECT_TRUE(righe.first().contains(QStringLiteral("della pratica %1/2020").arg(altra)))
-                        << fine.toStdString();
+                    if (sopra) {
+                        EXPECT_FALSE(pratica(numero).second) << fine.toStdString();
+                        EXPECT_EQ(movimenti(numero), kMovimenti);
+                    } else {
+                        // Each names the other: 1/2020 the key its movement
+                        // may lie under, 3/2020 the case it may be of.
+                        EXPECT_TRUE(righe.first().contains(numero == 1 ? altra : QStringLiteral("1/2020")))
+                            << fine.toStdString();
+                    }
                 }
+                if (!sopra) {
+                    EXPECT_EQ(movimenti(1), kMovimenti - 1);
+                }
+                // Every other case comes in as the copy holds it.
+                EXPECT_TRUE(pratica(2).second);
+                EXPECT_EQ(movimenti(2), kMovimenti);
             }
-            // Every other case comes in as the copy holds it.
-            EXPECT_EQ(Conta(*dbArchivio, "Dati"), kPratiche);
-            EXPECT_TRUE(pratica(2).second);
         }
-    }
 }

@@ -31,26 +31,30 @@ ContiMovimenti::ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint
     // the others lack by their own counts (a count already found damaged
     // lacks none). Where a case's row of Dati was lost, or a case keeps no
     // count, nothing says what those lack.
-    if (altrove.righeDatiPerse || senzaConto)
-        return;
-    qint64 altrui = 0;
-    bool guastoSenzaMisura = false;
-    for (const auto &[conto, letti] : casi) {
-        const EsitoConto e = giudica(conto, letti);
-        if (e == EsitoConto::Mancano)
-            altrui += *conto - letti;
-        else if (e == EsitoConto::Danneggiato && (*conto > letti || *conto < 0))
-            guastoSenzaMisura = true;
+    if (!altrove.righeDatiPerse && !senzaConto) {
+        qint64 altrui = 0;
+        bool guastoSenzaMisura = false;
+        for (const auto &[conto, letti] : casi) {
+            const EsitoConto e = giudica(conto, letti);
+            if (e == EsitoConto::Mancano)
+                altrui += *conto - letti;
+            else if (e == EsitoConto::Danneggiato && (*conto > letti || *conto < 0))
+                guastoSenzaMisura = true;
+        }
+        m_altrui = altrui;
+        // A case whose count is damaged while it holds fewer movements
+        // than the count read (or a negative one) may have lost any number
+        // of them: what it lacks is unknown. One movement more than a
+        // count, beyond what the other cases lack, is then told as well by
+        // one key a disk turned into this case's as by one turned bit of
+        // this count: the copy holds no witness of which, and the case is
+        // one that may hold another's movement. More than one is told by
+        // the count alone with fewer changes.
+        m_unoDiUnContoGuasto = guastoSenzaMisura;
     }
-    m_altrui = altrui;
-    // A case whose count is damaged while it holds fewer movements than the
-    // count read (or a negative one) may have lost any number of them: what
-    // it lacks is unknown. One movement more than a count, beyond what the
-    // other cases lack, is then told as well by one key a disk turned into
-    // this case's as by one turned bit of this count: the copy holds no
-    // witness of which, and the case is one that may hold another's
-    // movement. More than one is told by the count alone with fewer changes.
-    m_unoDiUnContoGuasto = guastoSenzaMisura;
+    // Movements whose owner the copy does not tell: under a key no case
+    // carries, or held by a case beyond its count.
+    m_altruiTenuti = altrove.senzaPratica > 0;
     for (const auto &[conto, letti] : casi)
         m_altruiTenuti = m_altruiTenuti || giudica(conto, letti) == EsitoConto::InPiu;
 }

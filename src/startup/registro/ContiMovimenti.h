@@ -66,8 +66,9 @@ class ContiMovimenti
     EsitoConto giudica(const std::optional<qint64> &conto, qint64 letti) const;
     // Whether a case whose count is damaged above the `letti` movements its
     // key holds (or is negative) may have given some of them to a case that
-    // holds more than its count (InPiu): what it lacks its count no longer
-    // tells, so it may be short, whatever it holds.
+    // holds more than its count (InPiu), or to a key no case carries: what
+    // it lacks its count no longer tells, so it may be short, whatever it
+    // holds.
     bool forseCeduti(const std::optional<qint64> &conto, qint64 letti) const;
 
   private:
@@ -78,8 +79,8 @@ class ContiMovimenti
     // Whether a case's count is damaged above its movements: its loss is
     // unknown, and one more movement of a case may be its.
     bool m_unoDiUnContoGuasto = false;
-    // Whether some case holds more movements than its count, which may be
-    // another case's (InPiu).
+    // Whether some movements' owner the copy does not tell: a case holds
+    // more than its count (InPiu), or a key no case carries holds some.
     bool m_altruiTenuti = false;
 };
 

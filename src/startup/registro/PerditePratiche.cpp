@@ -424,9 +424,11 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         const bool contoValido = it->conto && *it->conto >= n;
         const bool corto = contoValido && n < *it->conto;
         qint64 mancanti = 0;
-        if (contiCerti && contoValido)
+        if (it->forseCeduti)
+            mancanti = -1; // its count damaged, its movements may lie under another key
+        else if (contiCerti && contoValido)
             mancanti = corto ? *it->conto - n : 0; // beside a stretch and whole: it lost nothing
-        else if (corto || it->forseCeduti || dentro.contains(it.key()) ||
+        else if (corto || dentro.contains(it.key()) ||
                  ((!contoValido || !contiCoerenti) && accanto.contains(it.key())))
             mancanti = -1; // short, and the counts cannot be vouched for
         else if (esito.movimentiPersi && !contiCerti && !it->conto && n == 0)
@@ -457,7 +459,11 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         for (const PerditaPratica &p : std::as_const(esito.pratiche))
             giaNominate.insert(piega(p.chiave));
         QList<QString> corti;
+        // The keys that hold movements whose owner the copy does not tell.
         QStringList conAltrui;
+        for (auto it = letti.cbegin(); it != letti.cend(); ++it)
+            if (!casi.contains(it.key()) && it.value() > 0)
+                conAltrui << it.key();
         for (auto it = casi.cbegin(); it != casi.cend(); ++it)
             if ((it->conto && letti.value(it.key()) < *it->conto) || it->forseCeduti)
                 corti << it.key();
@@ -503,6 +509,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         }
         // A case whose damaged count no longer tells what it lacks may have
         // given those movements (ContiMovimenti::forseCeduti).
+        std::sort(conAltrui.begin(), conAltrui.end());
         for (PerditaPratica &p : esito.pratiche)
             if (p.contoDanneggiato && casi.value(piega(p.chiave)).forseCeduti)
                 p.sottoAltre = conAltrui;

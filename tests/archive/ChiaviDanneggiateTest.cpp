@@ -61,18 +61,36 @@ class ChiaviDanneggiate : public fixture::CopieDanneggiate
         scrittura.commit();
     }
 
+    // One field of the Dati row of `numero` a disk changed.
+    struct Cambio {
+        int numero;
+        QString campo;
+        Variant valore;
+    };
+
     // The copy of the six cases under `base`, the Dati row of `numero`
     // changed by `cambia` (a copy of ours: written through the engine, as
     // the disk left it; a Jet copy: the row as the writer stores it).
     QString scriviCopia(const QString &base, Copia tipo, int numero, const QString &campo, const Variant &valore)
     {
+        return scriviCopia(base, tipo, {{numero, campo, valore}});
+    }
+
+    // The same with several changes, each in turn, by the number its row
+    // shows after the ones before.
+    QString scriviCopia(const QString &base, Copia tipo, const QList<Cambio> &cambi)
+    {
         if (tipo == Copia::Nostra) {
             const QString copia = fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
             auto db = dao::Database::open(copia, ChiaveDatabase());
-            // A disk changes a row without asking the index of the keys.
+            // A disk changes a row without asking the index of the keys, or
+            // of the numbers when it gives a row another's.
             db->Execute(QStringLiteral("DROP INDEX Chiave ON Dati"));
-            db->Execute(QStringLiteral("UPDATE Dati SET %1 = ? WHERE Numero = ?").arg(campo),
-                        {valore, Variant(qint64(numero))});
+            if (cambi.size() > 1)
+                db->Execute(QStringLiteral("DROP INDEX PrimaryKey ON Dati"));
+            for (const Cambio &c : cambi)
+                db->Execute(QStringLiteral("UPDATE Dati SET %1 = ? WHERE Numero = ?").arg(c.campo),
+                            {c.valore, Variant(qint64(c.numero))});
             db->close();
             return copia;
         }
@@ -82,17 +100,20 @@ class ChiaviDanneggiate : public fixture::CopieDanneggiate
         for (jetwriter::Tabella &t : tabelle) {
             if (t.nome != QLatin1String("Dati"))
                 continue;
-            int colonnaNumero = -1, colonnaCampo = -1;
-            for (int c = 0; c < t.colonne.size(); ++c) {
-                if (t.colonne[c].nome == QLatin1String("Numero"))
-                    colonnaNumero = c;
-                if (t.colonne[c].nome == campo)
-                    colonnaCampo = c;
+            const auto colonna = [&t](const QString &nome) {
+                for (int c = 0; c < t.colonne.size(); ++c)
+                    if (t.colonne[c].nome == nome)
+                        return c;
+                return -1;
+            };
+            const int colonnaNumero = colonna(QStringLiteral("Numero"));
+            for (const Cambio &c : cambi) {
+                const int colonnaCampo = colonna(c.campo);
+                EXPECT_GE(colonnaCampo, 0);
+                for (jetwriter::Riga &r : t.righe)
+                    if (r[colonnaNumero].toInt() == c.numero)
+                        r[colonnaCampo] = fixture::ValoreJet(c.valore);
             }
-            EXPECT_GE(colonnaCampo, 0);
-            for (jetwriter::Riga &r : t.righe)
-                if (r[colonnaNumero].toInt() == numero)
-                    r[colonnaCampo] = fixture::ValoreJet(valore);
         }
         QDir().mkpath(cartellaCopie(base));
         EXPECT_TRUE(jetwriter::ScriviJet3(copia, tabelle));
@@ -516,5 +537,42 @@ TEST_F(ChiaviDanneggiate, IlRecuperoTieneUnaPraticaPerChiaveELAvvioNeRifaLIndice
         EXPECT_EQ(Conta(*db, "ScalTot", "Chiave = ? AND Causale = 'Acconto 5'", {Variant(ChiavePratica(5, 2020, 1))}),
                   kMovimenti);
         db->close();
+    }
+}
+
+// The key of 3/2020 turned into one of no number (its year read 2024), and
+// the number of 5/2020 turned into 3: two rows show 3/2020, the first with
+// its number's movements, the second carrying 5/2020's key. The first is
+// 3/2020; the second is left out, named by the number it shows and by the
+// case its key is of, and over the archive 5/2020 keeps its own.
+TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnAltraNominaLaPraticaDellaSuaChiave)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        const QString base = dir.file(QStringLiteral("doppio-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia,
+                    {{3, QStringLiteral("Chiave"), Variant(QStringLiteral("000000320240001"))},
+                     {5, QStringLiteral("Numero"), Variant(qint64(3))}});
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
+            << caselle[0].toStdString();
+        EXPECT_TRUE(caselle[0].contains(QStringLiteral("3/2020: la copia contiene prima un'altra pratica con lo "
+                                                       "stesso numero, presa al suo posto (la sua chiave è quella "
+                                                       "della pratica 5/2020)")))
+            << caselle[0].toStdString();
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        EXPECT_EQ(movimenti.value(3), dodici(QStringLiteral("Acconto 3")));
+        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 3 AND Creditore = 'Creditore della 3'"), 1);
+        if (c.archivio == Archivio::Vuoto) {
+            EXPECT_FALSE(movimenti.contains(5));
+        } else {
+            EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
+        }
+        svuotaArchivio();
     }
 }

@@ -292,10 +292,17 @@ QString riga(const PraticaNonRipristinata &n)
     case Motivo::ValoreNonAccettato:
         return QStringLiteral("%1: %2").arg(n.copia.numeroVisualizzato(), valoreNonAccettato(n.valore));
     case Motivo::ChiaveDoppia:
-        if (n.presa.numeroVisualizzato() == n.copia.numeroVisualizzato())
+        if (n.presa.numeroVisualizzato() == n.copia.numeroVisualizzato()) {
+            // A row whose key is another number's may be that case, its
+            // number turned into this one: the key's case is named too.
+            const QString diChiave = praticaDellaChiave(n.copia);
             return QStringLiteral("%1: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo "
-                                  "posto")
-                .arg(n.copia.numeroVisualizzato());
+                                  "posto%2")
+                .arg(n.copia.numeroVisualizzato(),
+                     diChiave.isEmpty() || diChiave == n.copia.numeroVisualizzato()
+                         ? QString()
+                         : QStringLiteral(" (la sua chiave è quella della pratica %1)").arg(diChiave));
+        }
         return QStringLiteral("%1: ha la stessa chiave della pratica %2 della copia, presa al suo posto")
             .arg(n.copia.numeroVisualizzato(), n.presa.numeroVisualizzato());
     case Motivo::ChiaveNonSua:

@@ -298,6 +298,9 @@ ElenchiPratiche ClassificaPratiche(dao::Database &archivio, dao::Database &backu
                                                                        : nullptr;
         if (prima) {
             PraticaNonRipristinata n{copia, Motivo::ChiaveDoppia, {}, {}, {}};
+            // Named by the key the copy gave it, which may be its own case's
+            // (its number the one a disk changed).
+            n.copia.chiave = riga.chiave;
             n.presa = *prima;
             elenchi.nonRipristinate << n;
             continue;

@@ -61,11 +61,13 @@ class ChiaviDanneggiate : public fixture::CopieDanneggiate
         scrittura.commit();
     }
 
-    // One field of the Dati row of `numero` a disk changed.
+    // One field a disk changed: of the Dati row of `numero`, or of the
+    // first movement of that case (`tabella` ScalTot).
     struct Cambio {
         int numero;
         QString campo;
         Variant valore;
+        QString tabella = QStringLiteral("Dati");
     };
 
     // The copy of the six cases under `base`, the Dati row of `numero`
@@ -89,8 +91,14 @@ class ChiaviDanneggiate : public fixture::CopieDanneggiate
             if (cambi.size() > 1)
                 db->Execute(QStringLiteral("DROP INDEX PrimaryKey ON Dati"));
             for (const Cambio &c : cambi)
-                db->Execute(QStringLiteral("UPDATE Dati SET %1 = ? WHERE Numero = ?").arg(c.campo),
-                            {c.valore, Variant(qint64(c.numero))});
+                if (c.tabella == QLatin1String("Dati"))
+                    db->Execute(QStringLiteral("UPDATE Dati SET %1 = ? WHERE Numero = ?").arg(c.campo),
+                                {c.valore, Variant(qint64(c.numero))});
+                else
+                    db->Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT Min(rowid) FROM %1 "
+                                               "WHERE Chiave = ?)")
+                                    .arg(c.tabella, c.campo),
+                                {c.valore, Variant(ChiavePratica(c.numero, 2020, 1))});
             db->close();
             return copia;
         }
@@ -98,18 +106,27 @@ class ChiaviDanneggiate : public fixture::CopieDanneggiate
         QList<jetwriter::Tabella> tabelle = fixture::TabelleJet(
             *dbArchivio, QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')));
         for (jetwriter::Tabella &t : tabelle) {
-            if (t.nome != QLatin1String("Dati"))
-                continue;
             const auto colonna = [&t](const QString &nome) {
                 for (int c = 0; c < t.colonne.size(); ++c)
                     if (t.colonne[c].nome == nome)
                         return c;
                 return -1;
             };
-            const int colonnaNumero = colonna(QStringLiteral("Numero"));
             for (const Cambio &c : cambi) {
+                if (t.nome != c.tabella)
+                    continue;
                 const int colonnaCampo = colonna(c.campo);
                 EXPECT_GE(colonnaCampo, 0);
+                if (t.nome != QLatin1String("Dati")) {
+                    const int colonnaChiave = colonna(QStringLiteral("Chiave"));
+                    for (jetwriter::Riga &r : t.righe)
+                        if (r[colonnaChiave].toString() == ChiavePratica(c.numero, 2020, 1)) {
+                            r[colonnaCampo] = fixture::ValoreJet(c.valore);
+                            break;
+                        }
+                    continue;
+                }
+                const int colonnaNumero = colonna(QStringLiteral("Numero"));
                 for (jetwriter::Riga &r : t.righe)
                     if (r[colonnaNumero].toInt() == c.numero)
                         r[colonnaCampo] = fixture::ValoreJet(c.valore);
@@ -573,6 +590,42 @@ TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnAltraNominaLaPraticaDellaS
         } else {
             EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
         }
+        svuotaArchivio();
+    }
+}
+
+// The key in the row of 5/2020 garbled (a character no key holds), and the
+// key of one of its movements turned into 2/2020's: 5/2020 comes in under
+// its number's key with eleven of its twelve movements, 2/2020 holds
+// thirteen. Both are named, and over the archive neither replaces the
+// archive's case.
+TEST_F(ChiaviDanneggiate, UnaChiaveGuastaConUnMovimentoSottoUnAltraNonSostituisceLArchivio)
+{
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        const QString base = dir.file(QStringLiteral("guasta-altrui-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia,
+                    {{5, QStringLiteral("Chiave"), Variant(QStringLiteral("000000520200!01"))},
+                     {5, QStringLiteral("Chiave"), Variant(ChiavePratica(2, 2020, 1)), QStringLiteral("ScalTot")}});
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+        const QString &fine = caselle[0];
+        EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine.toStdString();
+        for (const int n : {2, 5})
+            EXPECT_TRUE(fine.contains(QRegularExpression(QStringLiteral("\\n- (pratica )?%1/2020: ").arg(n))))
+                << n << "\n" << fine.toStdString();
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        if (c.archivio == Archivio::ConLePratiche) {
+            EXPECT_EQ(movimenti.value(2), dodici(QStringLiteral("Vecchio 2")));
+            EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
+        } else {
+            EXPECT_EQ(movimenti.value(5).size(), kMovimenti - 1);
+        }
+        EXPECT_EQ(movimenti.value(4), dodici(QStringLiteral("Acconto 4")));
         svuotaArchivio();
     }
 }

@@ -73,22 +73,15 @@ QStringList righePerdite(const PerditeCopia &perdite, const ElenchiPratiche &ele
         nominate.insert(p.chiave);
     }
     // The rows taken under a new key, which the reader of the copy knew
-    // under the key they carried: a case that came in with fewer movements
-    // than its row counts, where they may have gone elsewhere (lost, under
-    // another key) and the count is no damaged one (PerditeCopia::conti; a
-    // damaged one is named among `perdite.pratiche`), and the case whose key
-    // a row carried when no row of it was read but its movements were.
+    // under the key they carried (a case of them short of movements is
+    // among `perdite.pratiche`, TrattieniPraticheIncomplete): the case whose
+    // key a row carried when no row of it was read but its movements were.
     // In the order of their keys, as the other lines: the same copy over the
     // same archive gets the same words, in every session.
     for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
         const RigaDellaCopia &r = elenchi.righe[k];
         if (!r.nuovaChiave)
             continue;
-        if (entrate.contains(k) && !nominate.contains(k) &&
-            perdite.conti.giudica(r.conto, r.letti) == EsitoConto::Mancano) {
-            righe << PerditaPratica{k, r.letti, *r.conto - r.letti, false}.testo(entrate.value(k));
-            nominate.insert(k);
-        }
         if (r.sottoLaSuaChiave > 0 && !elenchi.numeri.contains(r.chiave) && !nominate.contains(r.chiave)) {
             righe << PerditaPratica{r.chiave, 0, -1, true}.testo();
             nominate.insert(r.chiave);

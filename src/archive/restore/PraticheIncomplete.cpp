@@ -70,19 +70,29 @@ QSet<QString> piegate(const QSet<QString> &chiavi)
 // The cases taken under a new key had their count of movements and their
 // bands weighed by the reader of the copy under the key their row carried,
 // which is another case's: they are weighed again under the key they come
-// in with. A damaged count is named under it by the judge of the copy's
-// counts, whether or not the copy was read whole.
+// in with, by the judge of the copy's counts, whether or not the copy was
+// read whole. One short of its count, where the movements may have gone
+// elsewhere (lost, under another key), is a case that lost movements as
+// any other: named, and never put over the archive's; a damaged count is
+// named under it.
 void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &elenchi, PerditeCopia &perdite)
 {
     for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
         const RigaDellaCopia &r = elenchi.righe[k];
-        if (!r.nuovaChiave || perdite.conti.giudica(r.conto, r.letti) != EsitoConto::Danneggiato)
+        if (!r.nuovaChiave)
+            continue;
+        const EsitoConto esito = perdite.conti.giudica(r.conto, r.letti);
+        if (esito != EsitoConto::Danneggiato && esito != EsitoConto::Mancano)
             continue;
         PerditaPratica p;
         p.chiave = k;
         p.letti = r.letti;
-        p.mancanti = 0;
-        p.contoDanneggiato = r.conto;
+        if (esito == EsitoConto::Mancano) {
+            p.mancanti = *r.conto - r.letti;
+        } else {
+            p.mancanti = perdite.conti.forseCeduti(r.conto, r.letti) ? -1 : 0;
+            p.contoDanneggiato = r.conto;
+        }
         perdite.pratiche << p;
     }
     if (perdite.lettaPerIntero())

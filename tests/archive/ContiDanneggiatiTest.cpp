@@ -13,6 +13,7 @@
 
 #include "FixtureCopieDanneggiate.h"
 
+#include "startup/avvio/ArchivioGuasto.h"
 #include "support/PagineTabella.h"
 
 using dao::Params;
@@ -246,7 +247,7 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
 // - Into 1/2120's, a key no case carries: 1/2020 is named as a case whose
 //   movements may lie under it.
 // Over the archive no case so named replaces the archive's. Ours, Jet 3 and
-// Jet 4, both roads.
+// Jet 4, both roads; the start's recovery of such an archive names the same.
 TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiatoNominaChiLoTiene)
 {
     enum class Copia { Nostra, Jet3, Jet4 };
@@ -279,6 +280,22 @@ TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiato
             if (c == Copia::Nostra) {
                 QDir().mkpath(base);
                 ASSERT_EQ(fixture::SalvaArchivio(base), cartellaCopie(base));
+                // The start's recovery of an archive such as this copy
+                // judges the counts through the same ledger.
+                const QString archivioGuasto = dir.file(QStringLiteral("recupero%1/VestroRiv.mdb").arg(n));
+                QDir().mkpath(QFileInfo(archivioGuasto).path());
+                fixture::scrivi(archivioGuasto, fixture::leggi(copia));
+                const EsitoRecupero esito = RecuperaArchivio(archivioGuasto, ChiaveDatabase());
+                for (const int numero : caso.nominate) {
+                    const auto riga = std::find_if(
+                        esito.praticheConPerdite.cbegin(), esito.praticheConPerdite.cend(), [&](const QString &r) {
+                            return r.startsWith(QStringLiteral("pratica %1/2020:").arg(numero));
+                        });
+                    ASSERT_NE(riga, esito.praticheConPerdite.cend())
+                        << numero << "\n" << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
+                    EXPECT_TRUE(riga->contains(numero == 1 ? QLatin1String(caso.altra) : QLatin1String("1/2020")))
+                        << riga->toStdString();
+                }
             } else {
                 ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle, 0,
                                                      c == Copia::Jet3 ? jetwriter::Versione::Jet3

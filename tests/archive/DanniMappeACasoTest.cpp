@@ -62,7 +62,7 @@ class DanniMappeACaso : public DanniMappe
     // A damage of kind `d` drawn with `caso`: what it does to the rows is
     // done to `c` now, what it does to their description goes to
     // `descrizione`, to be done once the rows' damage is read; in words.
-    QString danneggiaMappa(CopiaJet &c, int d, QRandomGenerator &caso,
+    QString danneggiaMappa(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator &caso,
                            QList<std::function<void(CopiaJet &)>> &descrizione)
     {
         const auto aCaso = [&caso](qsizetype n) { return int(caso.bounded(int(std::max<qsizetype>(n, 1)))); };
@@ -87,7 +87,11 @@ class DanniMappeACaso : public DanniMappe
         }
         case VoceConFlag: {
             const QString tabella = QLatin1String(kTabelleContate[aCaso(std::size(kTabelleContate))]);
-            const QList<fixture::PaginaJet> pagine = c.pagine(tabella);
+            // An entry of the page's own list: as the sound copy counts it,
+            // whatever a damage before this one did to the page's count
+            // (an entry past the list is another page's bytes, a value a
+            // disk changed in place, which no copy can tell).
+            const QList<fixture::PaginaJet> pagine = CopiaJet(s.versione, s.byte).pagine(tabella);
             if (pagine.isEmpty())
                 return QString();
             const int pagina = quale(pagine.size());
@@ -156,7 +160,7 @@ TEST_F(DanniMappeACaso, MappeEContiDanneggiatiConAltriDanni)
             if (k == 0 || caso.bounded(2) == 0) {
                 const int d = int(caso.bounded(int(kDanniMappa)));
                 provati.insert(d);
-                danni << danneggiaMappa(c, d, caso, descrizione);
+                danni << danneggiaMappa(c, s, d, caso, descrizione);
             } else {
                 const int d = fixture::danni::BitNulli + 1 +
                               int(caso.bounded(int(fixture::danni::kDanni) - fixture::danni::BitNulli - 1));

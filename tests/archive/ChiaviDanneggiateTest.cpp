@@ -557,41 +557,76 @@ TEST_F(ChiaviDanneggiate, IlRecuperoTieneUnaPraticaPerChiaveELAvvioNeRifaLIndice
     }
 }
 
-// The key of 3/2020 turned into one of no number (its year read 2024), and
-// the number of 5/2020 turned into 3: two rows show 3/2020, the first with
-// its number's movements, the second carrying 5/2020's key. The first is
-// 3/2020; the second is left out, named by the number it shows and by the
-// case its key is of, and over the archive 5/2020 keeps its own.
-TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnAltraNominaLaPraticaDellaSuaChiave)
+// The key of 3/2020 turned into one of no number (its year read 2024), so
+// that 3/2020 takes its number's key back, and another row shows 3/2020:
+// - the row of 5/2020, its number turned into 3: no other row claims its
+//   key, whose movements it carries; it comes in as 5/2020, named with the
+//   number the copy gave it, and every case is whole;
+// - the row of 6/2020, its number turned into 3 and its key into 5/2020's,
+//   which 5/2020's own row carries: a second row of 3/2020, left out, named
+//   by the number it shows and by the case its key is of; 6/2020 is not in
+//   the copy, and over the archive keeps its own.
+TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnAltroSiRiconosceDallaChiave)
 {
-    for (const Caso &c : kCasi) {
-        SCOPED_TRACE(c.nome);
-        inserisciCasi(QStringLiteral("Acconto %1"));
-        const QString base = dir.file(QStringLiteral("doppio-%1").arg(int(&c - kCasi)));
-        QDir().mkpath(base);
-        scriviCopia(base, c.copia,
-                    {{3, QStringLiteral("Chiave"), Variant(QStringLiteral("000000320240001"))},
-                     {5, QStringLiteral("Numero"), Variant(qint64(3))}});
-        preparaArchivio(c.archivio);
+    const struct {
+        const char *nome;
+        QList<Cambio> cambi;
+        const char *detto;
+        int persa; // the case the copy no longer holds (0: none)
+    } danni[] = {
+        {"5/2020's number turned into 3",
+         {{5, QStringLiteral("Numero"), Variant(qint64(3))}},
+         "5/2020: nella copia il suo numero era danneggiato (vi si leggeva 3/2020); è stata ripristinata con il "
+         "numero della sua chiave e i suoi movimenti",
+         0},
+        {"6/2020's number turned into 3 and its key into 5/2020's",
+         {{6, QStringLiteral("Chiave"), Variant(ChiavePratica(5, 2020, 1))}, {6, QStringLiteral("Numero"), Variant(qint64(3))}},
+         "3/2020: la copia contiene prima un'altra pratica con lo stesso numero, presa al suo posto (la sua chiave è "
+         "quella della pratica 5/2020)",
+         6},
+    };
+    for (const auto &d : danni)
+        for (const Caso &c : kCasi) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + d.nome);
+            inserisciCasi(QStringLiteral("Acconto %1"));
+            const QString base = dir.file(QStringLiteral("doppio-%1-%2").arg(d.persa).arg(int(&c - kCasi)));
+            QDir().mkpath(base);
+            QList<Cambio> cambi = {{3, QStringLiteral("Chiave"), Variant(QStringLiteral("000000320240001"))}};
+            cambi << d.cambi;
+            scriviCopia(base, c.copia, cambi);
+            preparaArchivio(c.archivio);
 
-        const QStringList caselle = ripristinaDallaRicerca(base);
-        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(caselle[0].startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
-            << caselle[0].toStdString();
-        EXPECT_TRUE(caselle[0].contains(QStringLiteral("3/2020: la copia contiene prima un'altra pratica con lo "
-                                                       "stesso numero, presa al suo posto (la sua chiave è quella "
-                                                       "della pratica 5/2020)")))
-            << caselle[0].toStdString();
-        const QMap<int, QStringList> movimenti = movimentiPerNumero();
-        EXPECT_EQ(movimenti.value(3), dodici(QStringLiteral("Acconto 3")));
-        EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 3 AND Creditore = 'Creditore della 3'"), 1);
-        if (c.archivio == Archivio::Vuoto) {
-            EXPECT_FALSE(movimenti.contains(5));
-        } else {
-            EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
+            // A copy whose rows are not all tied to a case asks first.
+            const QStringList caselle = ripristinaDallaRicerca(base);
+            ASSERT_EQ(caselle.size(), d.persa ? 2 : 1) << caselle.join(QLatin1Char('\n')).toStdString();
+            const QString &fine = caselle.last();
+            EXPECT_TRUE(fine.startsWith(d.persa ? QStringLiteral("Il ripristino è stato eseguito in parte")
+                                                : QStringLiteral("Il ripristino è stato eseguito con successo")))
+                << fine.toStdString();
+            EXPECT_TRUE(fine.contains(QStringLiteral("\n- ") + QString::fromUtf8(d.detto))) << fine.toStdString();
+            const QMap<int, QStringList> movimenti = movimentiPerNumero();
+            for (int n = 1; n <= kPratiche; ++n) {
+                // Each case with its own movements: over the archive, a
+                // case the lost case's movements may be of keeps the
+                // archive's.
+                if (n != d.persa && (c.archivio == Archivio::Vuoto || !d.persa || n == 3)) {
+                    EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Acconto %1").arg(n))) << n;
+                } else if (n != d.persa) {
+                    EXPECT_TRUE(movimenti.value(n) == dodici(QStringLiteral("Acconto %1").arg(n)) ||
+                                movimenti.value(n) == dodici(QStringLiteral("Vecchio %1").arg(n)))
+                        << n;
+                } else if (c.archivio == Archivio::Vuoto) {
+                    EXPECT_FALSE(movimenti.contains(n)) << n;
+                } else {
+                    EXPECT_EQ(movimenti.value(n), dodici(QStringLiteral("Vecchio %1").arg(n))) << n;
+                }
+            }
+            EXPECT_EQ(Conta(*dbArchivio, "Dati", "Numero = 3 AND Creditore = 'Creditore della 3'"), 1);
+            if (d.persa) {
+                EXPECT_TRUE(fine.contains(QStringLiteral("%1/2020").arg(d.persa))) << fine.toStdString();
+            }
+            svuotaArchivio();
         }
-        svuotaArchivio();
-    }
 }
 
 // The key in the row of 5/2020 garbled (a character no key holds), and the

@@ -83,9 +83,29 @@ RegolaChiavi::RegolaChiavi(const QList<RigaChiave> &righe, QHash<QString, qint64
         if (piega(r.chiave) == propria)
             ++m_proprie[propria];
     }
+    for (const RigaChiave &r : righe)
+        if (esitoDaSola(r) == EsitoChiave::SottoIlSuoNumero)
+            ++m_ripresi[chiaveDi(r.numero)];
 }
 
 EsitoChiave RegolaChiavi::esito(const RigaChiave &r) const
+{
+    const EsitoChiave e = esitoDaSola(r);
+    if (e != EsitoChiave::Incerta)
+        return e;
+    // Another row takes this number's key back: it holds the number, as a
+    // row under its own key does, and this row is the case of its key where
+    // nothing else claims that one, else a second of the other. (This row
+    // is not among those: its own rule left it in doubt.)
+    const QString chiave = piega(r.chiave);
+    if (m_ripresi.value(chiaveDi(r.numero)) == 0 || !diUnNumero(r.chiave))
+        return e;
+    const bool chiaveLibera = m_proprie.value(chiave) == 0 && m_perChiave.value(chiave) == 1 &&
+                              NumeroDellaChiave(r.chiave) && m_perNumero.value(chiave) == 0;
+    return chiaveLibera ? EsitoChiave::SottoLaSuaChiave : EsitoChiave::NumeroDiUnAltra;
+}
+
+EsitoChiave RegolaChiavi::esitoDaSola(const RigaChiave &r) const
 {
     const QString propria = chiaveDi(r.numero);
     const QString chiave = piega(r.chiave);

@@ -64,7 +64,9 @@ enum class EsitoChiave {
 // - movements carry its key, none its number's key, and no other row claims
 //   the key or its number: the number or the year changed, and it takes its
 //   key's number (SottoLaSuaChiave);
-// - otherwise which rows are its own the file does not say (Incerta).
+// - otherwise which rows are its own the file does not say (Incerta), unless
+//   another row takes that number's key back (its key garbled): the row is
+//   then as one whose number another row holds under its key (above).
 // A key no number's, as long as its number's key and apart from it in one or
 // two characters that are no digits, is one a disk garbled out of its
 // number's, as is a key that cannot be read (empty, or with characters no
@@ -91,4 +93,10 @@ class RegolaChiavi
     QHash<QString, int> m_perChiave;        // rows that carry each key
     QHash<QString, int> m_perNumero;        // rows of each number (its key as the index)
     QHash<QString, int> m_proprie;          // rows that carry their own number's key, by that key
+    // Rows that take their own number's key back (SottoIlSuoNumero), by
+    // that key: they hold the number as a row under its key does.
+    QHash<QString, int> m_ripresi;
+
+    // The rule without what the other rows take back.
+    EsitoChiave esitoDaSola(const RigaChiave &riga) const;
 };

@@ -238,14 +238,18 @@ TEST_F(ContiDanneggiati, IlContoDanneggiatoENominatoELaPraticaEntraConQuelloDeiS
     }
 }
 
-// One movement of 1/2020 whose key a disk turned, and a bit of 1/2020's
-// count turned (6 read 518): what 1/2020 lacks its count no longer tells.
-// - Into 3/2020's key: 3/2020 holds one movement more than its count. One
-//   turned key explains that as well as one turned bit of its count: the
-//   copy holds no witness of which, so 3/2020 is named as a case that may
-//   hold 1/2020's movement, and 1/2020 as one that may have given it.
-// - Into 1/2120's, a key no case carries: 1/2020 is named as a case whose
-//   movements may lie under it.
+// A bit of 1/2020's count turned (6 read 518): what 1/2020 lacks or holds of
+// another case its count no longer tells. Beside it, one movement whose key
+// a disk turned:
+// - 1/2020's into 3/2020's key: 3/2020 holds one movement more than its
+//   count. One turned key explains that as well as one turned bit of its
+//   count: the copy holds no witness of which, so 3/2020 is named as a case
+//   that may hold 1/2020's movement, and 1/2020 as one that may have given
+//   it;
+// - 1/2020's into 1/2120's, a key no case carries: 1/2020 is named as a
+//   case whose movements may lie under it;
+// - 3/2020's into 1/2020's key: 3/2020 is short of one, which 1/2020 may
+//   hold; each is named with the other.
 // Over the archive no case so named replaces the archive's. Ours, Jet 3 and
 // Jet 4, both roads; the start's recovery of such an archive names the same.
 TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiatoNominaChiLoTiene)
@@ -253,12 +257,13 @@ TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiato
     enum class Copia { Nostra, Jet3, Jet4 };
     const struct {
         const char *nome;
-        QString chiave;      // the key the movement came to carry
-        const char *altra;   // its case's number
-        QList<int> nominate; // the cases named, each naming the other
+        int da;                       // the case whose movement it is
+        QString chiave;               // the key the movement came to carry
+        QHash<int, QString> nominate; // the cases named, each with what its line names
     } casi[] = {
-        {"under 3/2020's key", ChiavePratica(3, 2020, 1), "3/2020", {1, 3}},
-        {"under a key of no case", ChiavePratica(1, 2120, 1), "1/2120", {1}},
+        {"1/2020's under 3/2020's key", 1, ChiavePratica(3, 2020, 1), {{1, "3/2020"}, {3, "1/2020"}}},
+        {"1/2020's under a key of no case", 1, ChiavePratica(1, 2120, 1), {{1, "1/2120"}}},
+        {"3/2020's under 1/2020's key", 3, ChiavePratica(1, 2020, 1), {{1, "3/2020"}, {3, "1/2020"}}},
     };
     auto windows = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
     const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
@@ -275,7 +280,7 @@ TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiato
             pratiche(sorgente, kNellaCopia);
             sorgente.Execute(QStringLiteral("UPDATE ScalTot SET Chiave = ? WHERE rowid = (SELECT Min(rowid) FROM "
                                             "ScalTot WHERE Chiave = ?)"),
-                             Params{Variant(caso.chiave), Variant(ChiavePratica(1, 2020, 1))});
+                             Params{Variant(caso.chiave), Variant(ChiavePratica(caso.da, 2020, 1))});
             sorgente.Execute(QStringLiteral("UPDATE Dati SET Movimenti = 518 WHERE Numero = 1"));
             if (c == Copia::Nostra) {
                 QDir().mkpath(base);
@@ -286,22 +291,21 @@ TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiato
                 QDir().mkpath(QFileInfo(archivioGuasto).path());
                 fixture::scrivi(archivioGuasto, fixture::leggi(copia));
                 const EsitoRecupero esito = RecuperaArchivio(archivioGuasto, ChiaveDatabase());
-                for (const int numero : caso.nominate) {
+                for (auto it = caso.nominate.cbegin(); it != caso.nominate.cend(); ++it) {
+                    const int numero = it.key();
                     const auto riga = std::find_if(
                         esito.praticheConPerdite.cbegin(), esito.praticheConPerdite.cend(), [&](const QString &r) {
                             return r.startsWith(QStringLiteral("pratica %1/2020:").arg(numero));
                         });
                     ASSERT_NE(riga, esito.praticheConPerdite.cend())
                         << numero << "\n" << esito.praticheConPerdite.join(QLatin1Char('\n')).toStdString();
-                    EXPECT_TRUE(riga->contains(numero == 1 ? QLatin1String(caso.altra) : QLatin1String("1/2020")))
-                        << riga->toStdString();
+                    EXPECT_TRUE(riga->contains(it.value())) << riga->toStdString();
                 }
             } else {
                 ASSERT_TRUE(fixture::ScriviBackupJet(*windows, copia, tabelle, 0,
                                                      c == Copia::Jet3 ? jetwriter::Versione::Jet3
                                                                       : jetwriter::Versione::Jet4));
             }
-            const QString altra = QLatin1String(caso.altra);
             for (const bool sopra : {false, true}) {
                 SCOPED_TRACE(sopra ? "over the archive" : "into an empty archive");
                 svuotaArchivio();
@@ -312,7 +316,8 @@ TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiato
                 const QString &fine = finestre.last();
                 EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte")))
                     << fine.toStdString();
-                for (const int numero : caso.nominate) {
+                for (auto it = caso.nominate.cbegin(); it != caso.nominate.cend(); ++it) {
+                    const int numero = it.key();
                     SCOPED_TRACE(numero);
                     QStringList righe;
                     for (const QString &r : fine.split(QLatin1Char('\n')))
@@ -324,14 +329,12 @@ TEST_F(ContiDanneggiati, UnMovimentoSottoUnAltraChiaveAccantoAUnContoDanneggiato
                         EXPECT_FALSE(pratica(numero).second) << fine.toStdString();
                         EXPECT_EQ(movimenti(numero), kMovimenti);
                     } else {
-                        // Each names the other: 1/2020 the key its movement
-                        // may lie under, 3/2020 the case it may be of.
-                        EXPECT_TRUE(righe.first().contains(numero == 1 ? altra : QStringLiteral("1/2020")))
-                            << fine.toStdString();
+                        // Each names the other, or the key of no case.
+                        EXPECT_TRUE(righe.first().contains(it.value())) << fine.toStdString();
                     }
                 }
                 if (!sopra) {
-                    EXPECT_EQ(movimenti(1), kMovimenti - 1);
+                    EXPECT_EQ(movimenti(caso.da), kMovimenti - 1);
                 }
                 // Every other case comes in as the copy holds it.
                 EXPECT_TRUE(pratica(2).second);

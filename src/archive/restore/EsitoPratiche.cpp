@@ -336,6 +336,12 @@ QString riga(const PraticaNonRipristinata &n)
                               "com'era (modificata il %3, nella copia il %4)")
             .arg(n.copia.numeroVisualizzato(), n.tabella, data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MovimentiAltrui:
+        if (n.movimentiArchivio < 0)
+            return QStringLiteral("%1: nella copia %2, ma il conto dei suoi movimenti era danneggiato, e alcuni "
+                                  "possono essere di un'altra pratica: l'archivio la tiene com'era (modificata il "
+                                  "%3, nella copia il %4)")
+                .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), data(n.modificaArchivio),
+                     data(n.modificaCopia));
         return QStringLiteral("%1: nella copia %2, ma ne conta %3, e alcuni sono di un'altra pratica: l'archivio "
                               "la tiene com'era (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), QString::number(n.movimentiArchivio),
@@ -400,6 +406,10 @@ QString voce(const PraticaNonRipristinata &n)
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), movimenti(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));
     case Motivo::MovimentiAltrui:
+        if (n.movimentiArchivio < 0)
+            return QStringLiteral("%1: nella copia %2, il conto danneggiato (modificata il %3, nella copia il %4)")
+                .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), data(n.modificaArchivio),
+                     data(n.modificaCopia));
         return QStringLiteral("%1: nella copia %2, ma ne conta %3 (modificata il %4, nella copia il %5)")
             .arg(n.copia.numeroVisualizzato(), movimenti(n.movimentiCopia), QString::number(n.movimentiArchivio),
                  data(n.modificaArchivio), data(n.modificaCopia));

@@ -221,7 +221,8 @@ void TrattieniPraticheIncomplete(dao::Database &archivio, dao::Database &backup,
             if (a->movimenti()) {
                 tenuta.motivo = Motivo::MovimentiAltrui;
                 tenuta.movimentiCopia = a->letti;
-                tenuta.movimentiArchivio = a->letti - a->inPiu; // its count
+                // Its count; none where it was damaged.
+                tenuta.movimentiArchivio = a->contoDanneggiato ? -1 : a->letti - a->inPiu;
             } else {
                 tenuta.motivo = Motivo::ScaglioniAltrui;
                 tenuta.dettaglio = a->dubbioScaglioni();

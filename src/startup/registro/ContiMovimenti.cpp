@@ -33,41 +33,65 @@ ContiMovimenti::ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint
     // count, nothing says what those lack.
     if (!altrove.righeDatiPerse && !senzaConto) {
         qint64 altrui = 0;
-        bool guastoSenzaMisura = false;
-        for (const auto &[conto, letti] : casi) {
-            const EsitoConto e = giudica(conto, letti);
-            if (e == EsitoConto::Mancano)
+        for (const auto &[conto, letti] : casi)
+            if (giudica(conto, letti) == EsitoConto::Mancano)
                 altrui += *conto - letti;
-            else if (e == EsitoConto::Danneggiato && (*conto > letti || *conto < 0))
-                guastoSenzaMisura = true;
-        }
         m_altrui = altrui;
-        // A case whose count is damaged while it holds fewer movements
-        // than the count read (or a negative one) may have lost any number
-        // of them: what it lacks is unknown. One movement more than a
-        // count, beyond what the other cases lack, is then told as well by
-        // one key a disk turned into this case's as by one turned bit of
-        // this count: the copy holds no witness of which, and the case is
-        // one that may hold another's movement. More than one is told by
-        // the count alone with fewer changes.
-        m_unoDiUnContoGuasto = guastoSenzaMisura;
     }
-    // Movements whose owner the copy does not tell: under a key no case
-    // carries, or held by a case beyond its count.
-    m_altruiTenuti = altrove.senzaPratica > 0;
+    // A count damaged past any exchange of one movement (certo) no longer
+    // tells what its case holds of its own: the case may have lost any
+    // number of movements, or hold any number of another's. One movement
+    // more or less than another case's count, beyond what the rest
+    // accounts for, is then told as well by one key a disk turned between
+    // the two cases as by one turned bit of that count: the copy holds no
+    // witness of which. More than one is told by the count alone, with
+    // fewer changes.
     for (const auto &[conto, letti] : casi)
-        m_altruiTenuti = m_altruiTenuti || giudica(conto, letti) == EsitoConto::InPiu;
+        m_guastoCerto = m_guastoCerto || certo(conto, letti);
+    // Movements whose owner the copy does not tell: under a key no case
+    // carries, or held by a case beyond its count; and cases short of
+    // their count by one movement only a damaged count could have taken.
+    m_altruiTenuti = altrove.senzaPratica > 0;
+    for (const auto &[conto, letti] : casi) {
+        const EsitoConto e = giudica(conto, letti);
+        m_altruiTenuti = m_altruiTenuti || e == EsitoConto::InPiu;
+        m_mancanoPerUnGuasto = m_mancanoPerUnGuasto || (e == EsitoConto::Mancano && perUnGuasto(conto, letti));
+    }
+}
+
+bool ContiMovimenti::certo(const std::optional<qint64> &conto, qint64 letti) const
+{
+    if (esitoDaSolo(conto, letti) != EsitoConto::Danneggiato)
+        return false;
+    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    if (n < 0)
+        return true;
+    return n > letti ? n - letti > m_spazio.value_or(0) + 1 : letti - n > m_altrui.value_or(0) + 1;
 }
 
 bool ContiMovimenti::forseCeduti(const std::optional<qint64> &conto, qint64 letti) const
 {
-    if (!m_altruiTenuti || giudica(conto, letti) != EsitoConto::Danneggiato)
+    if (!certo(conto, letti))
         return false;
     const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
-    return n > letti || n < 0;
+    return m_altruiTenuti && (n > letti || n < 0);
+}
+
+bool ContiMovimenti::forseRicevuti(const std::optional<qint64> &conto, qint64 letti) const
+{
+    return m_mancanoPerUnGuasto && certo(conto, letti);
 }
 
 EsitoConto ContiMovimenti::giudica(const std::optional<qint64> &conto, qint64 letti) const
+{
+    const EsitoConto e = esitoDaSolo(conto, letti);
+    if (e != EsitoConto::Danneggiato || !m_guastoCerto || certo(conto, letti))
+        return e;
+    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    return n > letti ? EsitoConto::Mancano : EsitoConto::InPiu;
+}
+
+EsitoConto ContiMovimenti::esitoDaSolo(const std::optional<qint64> &conto, qint64 letti) const
 {
     if (!conto || *conto == 0)
         return EsitoConto::Nessuno;
@@ -79,8 +103,7 @@ EsitoConto ContiMovimenti::giudica(const std::optional<qint64> &conto, qint64 le
         return EsitoConto::Danneggiato;
     if (n > letti)
         return !m_spazio || n - letti <= *m_spazio ? EsitoConto::Mancano : EsitoConto::Danneggiato;
-    return !m_altrui || letti - n <= *m_altrui + (m_unoDiUnContoGuasto ? 1 : 0) ? EsitoConto::InPiu
-                                                                                  : EsitoConto::Danneggiato;
+    return !m_altrui || letti - n <= *m_altrui ? EsitoConto::InPiu : EsitoConto::Danneggiato;
 }
 
 std::optional<qint64> ContoMovimentiLetto(const dao::Variant &valore)

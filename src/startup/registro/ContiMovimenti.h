@@ -16,8 +16,11 @@
 //   its key (a key a disk changed into its own), but only as many as other
 //   cases lack by their counts. Past that the count is damaged, where every
 //   case's row was read and every case keeps a count (else nothing says
-//   what the others lack); where a case's count is damaged above its
-//   movements (what it lacks unknown), one movement more may be its too;
+//   what the others lack);
+// - where a count is damaged past any exchange of one movement (what its
+//   case lacks or holds of another's unknown), one movement more or less
+//   than another case's count may be that case's: the other count is no
+//   damaged one, but the case is short, or holds another's;
 // - a negative count is damaged, save the 16-bit count an earlier release
 //   wrapped past 32.767 movements (ContoMovimentiRiparato), which is the
 //   movements held.
@@ -70,15 +73,38 @@ class ContiMovimenti
     // it lacks its count no longer tells, so it may be short, whatever it
     // holds.
     bool forseCeduti(const std::optional<qint64> &conto, qint64 letti) const;
+    // Whether a case whose count is damaged may hold a movement of a case
+    // short of its count by one that only a damaged count could have taken
+    // (its key one a disk turned into this case's): what it holds of its
+    // own its count no longer tells.
+    bool forseRicevuti(const std::optional<qint64> &conto, qint64 letti) const;
+    // Whether the judgement of this count (Mancano or InPiu) rests on a
+    // damaged count of another case: the movement it lacks or holds beyond
+    // it may be that case's.
+    bool perUnGuasto(const std::optional<qint64> &conto, qint64 letti) const
+    {
+        return giudica(conto, letti) != esitoDaSolo(conto, letti);
+    }
 
   private:
+    // The judgement of the count against the rows and what they lack or
+    // hold beyond their counts, before the damaged counts are weighed.
+    EsitoConto esitoDaSolo(const std::optional<qint64> &conto, qint64 letti) const;
+    // Whether the count is damaged past any exchange of one movement with
+    // another case.
+    bool certo(const std::optional<qint64> &conto, qint64 letti) const;
+
     // Rows a case short of its count may have lost; none: no bound.
     std::optional<qint64> m_spazio;
     // Rows a case above its count may hold of other cases; none: no bound.
     std::optional<qint64> m_altrui;
-    // Whether a case's count is damaged above its movements: its loss is
-    // unknown, and one more movement of a case may be its.
-    bool m_unoDiUnContoGuasto = false;
+    // Whether some case's count is damaged past any exchange of one
+    // movement (certo): one movement more or less of another case may be
+    // its.
+    bool m_guastoCerto = false;
+    // Whether a case is short of its count by one movement only a damaged
+    // count could have taken.
+    bool m_mancanoPerUnGuasto = false;
     // Whether some movements' owner the copy does not tell: a case holds
     // more than its count (InPiu), or a key no case carries holds some.
     bool m_altruiTenuti = false;

@@ -209,6 +209,17 @@ QString PerditaPratica::movimentiPersi() const
                             : QStringLiteral("recuperati %1 movimenti").arg(italiano.toString(letti)),
                  numeri(sottoAltre));
     }
+    // A damaged count beside a case short of a movement only it could have
+    // taken: what it holds of its own no count tells.
+    if (contoDanneggiato && !forseDi.isEmpty()) {
+        const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1): ha %2, uno dei quali "
+                              "può essere %3")
+            .arg(italiano.toString(*contoDanneggiato),
+                 letti == 1 ? QStringLiteral("1 movimento")
+                            : QStringLiteral("%1 movimenti").arg(italiano.toString(letti)),
+                 numeri(forseDi));
+    }
     // A case named for movements it lost is told so alone: that line already
     // says its count is no guide, and it gives no figure of it.
     if (contoDanneggiato && mancanti == 0) {
@@ -224,6 +235,11 @@ QString PerditaPratica::movimentiPersi() const
         return mancanti == 1
                    ? QStringLiteral("il suo unico movimento non si è potuto leggere")
                    : QStringLiteral("nessuno dei suoi %1 movimenti si è potuto leggere").arg(mancanti);
+    // Short by what a case whose count is damaged may hold.
+    if (!contoDanneggiato && !sottoAltre.isEmpty())
+        return (mancanti > 0 ? QStringLiteral("recuperati %1 movimenti su %2").arg(letti).arg(letti + mancanti)
+                             : QStringLiteral("recuperati %1 movimenti").arg(letti)) +
+               QStringLiteral(", quelli che mancano possono essere tra quelli ") + numeri(sottoAltre);
     if (mancanti > 0)
         return QStringLiteral("recuperati %1 movimenti su %2").arg(letti).arg(letti + mancanti);
     if (letti == 0)
@@ -378,6 +394,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                 // Of a case without a movement it says nothing: they may all
                 // lie in a stretch lost.
                 it->forseCeduti = esito.conti.forseCeduti(it->conto, n);
+                it->forseRicevuti = esito.conti.forseRicevuti(it->conto, n);
                 it->danneggiato = it->conto;
                 it->conto = n > 0 ? std::optional<qint64>(n) : std::nullopt;
                 break;
@@ -388,6 +405,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
                 it->conto.reset();
                 break;
             case EsitoConto::Mancano:
+                it->perUnGuasto = esito.conti.perUnGuasto(it->conto, n);
+                break;
             case EsitoConto::InPiu:
                 break;
             }
@@ -510,9 +529,24 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         // A case whose damaged count no longer tells what it lacks may have
         // given those movements (ContiMovimenti::forseCeduti).
         std::sort(conAltrui.begin(), conAltrui.end());
-        for (PerditaPratica &p : esito.pratiche)
-            if (p.contoDanneggiato && casi.value(piega(p.chiave)).forseCeduti)
+        // A case short of a movement only a damaged count could have taken,
+        // and the cases whose damaged count may hold it.
+        QStringList corte, guaste;
+        for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
+            if (it->perUnGuasto)
+                corte << it->chiave;
+            if (it->forseRicevuti)
+                guaste << it->chiave;
+        }
+        for (PerditaPratica &p : esito.pratiche) {
+            const Caso c = casi.value(piega(p.chiave));
+            if (p.contoDanneggiato && c.forseCeduti)
                 p.sottoAltre = conAltrui;
+            if (p.contoDanneggiato && c.forseRicevuti)
+                p.forseDi = corte;
+            if (c.perUnGuasto)
+                p.sottoAltre = guaste;
+        }
     }
     // The cases that lost bands come before those without Dati; they are
     // weighed once the bands under a key of no case are known.

@@ -73,6 +73,12 @@ struct Caso {
     // Of a damaged count above its movements: some may lie under the key of
     // a case that holds more than its count (ContiMovimenti::forseCeduti).
     bool forseCeduti = false;
+    // Of a damaged count: it may hold a movement of a case short of its
+    // count (ContiMovimenti::forseRicevuti).
+    bool forseRicevuti = false;
+    // Of a count short by a movement only a damaged count could have taken
+    // (ContiMovimenti::perUnGuasto).
+    bool perUnGuasto = false;
 };
 
 // The tables of a case's rows besides its row of Dati.

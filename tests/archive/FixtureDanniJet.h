@@ -248,9 +248,11 @@ inline QString spostaBande(CopiaJet &c, const CopiaSana &s, int d, QRandomGenera
     return QString();
 }
 
-// The cases a copy cannot tell hold another case's ladder: every band of the
-// case lies now under other keys, and under its key lie every band of one
-// other case and no other band (one run, as a sound case holds).
+// The cases a copy cannot tell hold another case's ladder, or lost their
+// own: every band of the case lies now under other keys, and under its key
+// lie every band of one other case and no other band (one run, as a sound
+// case holds); or none, its whole ladder lying alone under another case's
+// key (a case without bands is as sound a case as any).
 inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
 {
     const CopiaJet sana(s.versione, s.byte), c(s.versione, byte);
@@ -269,10 +271,12 @@ inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
     QSet<QString> k;
     for (auto it = suoi.cbegin(); it != suoi.cend(); ++it) {
         const QList<int> ora = sotto.value(it.key());
-        if (ora.isEmpty() || std::any_of(it->cbegin(), it->cend(), [&](int i) { return ora.contains(i); }))
+        if (std::any_of(it->cbegin(), it->cend(), [&](int i) { return ora.contains(i); }))
             continue;
-        for (auto y = suoi.cbegin(); y != suoi.cend(); ++y)
-            if (y.key() != it.key() && *y == ora)
+        const QHash<int, QList<int>> &dove = ora.isEmpty() ? sotto : suoi;
+        const QList<int> &cercata = ora.isEmpty() ? *it : ora;
+        for (auto y = dove.cbegin(); y != dove.cend(); ++y)
+            if (y.key() != it.key() && *y == cercata)
                 k.insert(ChiavePratica(it.key(), 2020, 1));
     }
     return k;

@@ -330,3 +330,27 @@ TEST_F(DefinizioniDanneggiate, UnBitDeiNulliOltreLeRigheConUnaRigaSpostataSiRime
          "SanzioniEvasione"},
     });
 }
+
+// One bit of the type of Preferenze.ArrotondamentoISTAT that makes its Byte
+// a Text, and one of its flags that puts it among the variable columns: the
+// type and the flag agree, but the rows list no variable column of its, its
+// byte lies between its neighbours' among the fixed ones, and its layout
+// keeps a Byte. It is no text another program wrote: read as a Text it
+// brought the first variable column's "€" into a number, which stopped the
+// restore on "Errore #13: Tipo non corrispondente". The preference is read
+// as the Byte it is, named; every case comes in.
+TEST_F(DefinizioniDanneggiate, UnNumeroFattoTestoDalTipoEDallaFlagSiLeggeDalSuoPosto)
+{
+    const auto tipoEFlag = [](CopiaJet &c) {
+        const qint64 voce = c.voce(QStringLiteral("Preferenze"), QStringLiteral("ArrotondamentoISTAT"));
+        if (voce < 0)
+            return false;
+        c.byte[voce] = char(c.byte[voce] ^ 0x08);
+        c.byte[voce + c.f.opzioni] = char(c.byte[voce + c.f.opzioni] ^ 0x01);
+        return true;
+    };
+    giudica({
+        {"Preferenze.ArrotondamentoISTAT Byte read Text, its flag a variable column's", tipoEFlag, "Preferenze",
+         "ArrotondamentoISTAT", nullptr, "ArrotondamentoISTAT"},
+    });
+}

@@ -137,6 +137,10 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
         // the layout's kind but longer (a Byte turned Integer) would read
         // a byte of no column of its.
         const bool entra = i >= estensioni.size() || estensioni[i] < 0 || larghezza(letto) <= estensioni[i];
+        // The check of places found the column among the fixed ones, whatever
+        // its flag says: bytes of its own between its neighbours' in every
+        // row, its number among the variable ones another's (controllaPosti).
+        const bool fissaPerIPosti = i < estensioni.size() && estensioni[i] >= 0;
         if (suo && (alSuoPosto(c) || (c->is_fixed && larghezza(letto) > 0 && entra &&
                                       libero(i, c->fixed_offset, larghezza(letto))))) {
             // A length of another type of the layout, on bytes that are
@@ -157,7 +161,9 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
         // own place among the variable columns (or the reverse): no bit of a
         // definition turns one into the other, another program wrote it so.
         // The merge weighs every value of it, and names what it cannot take.
-        if (!suo && alSuoPosto(c) &&
+        // A text whose places are a fixed column's is none: one bit of its
+        // type and one of its flag made it a text (a Byte read as a Text).
+        if (!suo && alSuoPosto(c) && !(tipoVariabile(letto) && fissaPerIPosti) &&
             std::none_of(tipi.cbegin(), tipi.cend(), [&](int tipo) { return tipoVariabile(tipo) == tipoVariabile(letto); }))
             continue;
         std::optional<int> scelto;
@@ -170,7 +176,7 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
             else if (larghezza(tipo) > 0)
                 detto = (c->col_size == larghezza(tipo) || letto == tipo ||
                          (i < estensioni.size() && estensioni[i] == larghezza(tipo))) &&
-                        (c->is_fixed || letto == tipo) && libero(i, c->fixed_offset, larghezza(tipo));
+                        (c->is_fixed || letto == tipo || fissaPerIPosti) && libero(i, c->fixed_offset, larghezza(tipo));
             if (detto) {
                 scelto = tipo;
                 break;

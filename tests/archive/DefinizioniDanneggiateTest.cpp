@@ -354,3 +354,22 @@ TEST_F(DefinizioniDanneggiate, UnNumeroFattoTestoDalTipoEDallaFlagSiLeggeDalSuoP
          "ArrotondamentoISTAT", nullptr, "ArrotondamentoISTAT"},
     });
 }
+
+// One bit of a column's number in the mask of nulls that puts it past every
+// row's (Scaglioni.Tasso, 8 read 24), and one of another's that puts it on
+// the first one's number (Scaglioni.TassoDebitore, 10 read 8): no number is
+// used twice, yet the rate read the Yes/No's bit (every band empty of its
+// rate, under "con successo"). Each entry keeps its column's number a second
+// time, and the table never lost a column (its rows hold a bit for each):
+// both numbers are put back, every band keeps its rate, and both columns
+// are named.
+TEST_F(DefinizioniDanneggiate, DueNumeriDellaMascheraSpostatiSiRimettonoDalSecondoNumero)
+{
+    const auto dueNumeri = [](CopiaJet &c) {
+        return voce("Scaglioni", "Tasso", Parte::Numero, 4)(c) &&
+               voce("Scaglioni", "TassoDebitore", Parte::Numero, 1)(c);
+    };
+    giudica({
+        {"Scaglioni.Tasso 8 read 24, Scaglioni.TassoDebitore 10 read 8", dueNumeri, "Scaglioni", "Tasso"},
+    });
+}

@@ -354,16 +354,37 @@ bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &f
                 return true;
         return false;
     };
-    std::vector<int> proposti;
-    for (const guint s : sospette) {
-        const int altro = colonna(t, s)->row_col_num;
-        if (altro >= 0 && altro < bit && !usato(altro) &&
-            std::find(proposti.cbegin(), proposti.cend(), altro) == proposti.cend()) {
-            nuovi[s] = altro;
-            proposti.push_back(altro);
+    const auto proponi = [&] {
+        nuovi = numeri;
+        std::vector<int> proposti;
+        for (const guint s : sospette) {
+            const int altro = colonna(t, s)->row_col_num;
+            if (altro >= 0 && altro < bit && !usato(altro) &&
+                std::find(proposti.cbegin(), proposti.cend(), altro) == proposti.cend()) {
+                nuovi[s] = altro;
+                proposti.push_back(altro);
+            }
         }
+        return std::none_of(sospette.cbegin(), sospette.cend(), [&](guint s) { return fuori(nuovi, s); });
+    };
+    bool sano = proponi();
+    // The number a suspect's entry gives a second time held by a column
+    // whose own two numbers disagree: a bit moved that column onto it as
+    // well (Scaglioni.TassoDebitore, 10 read 8, beside Tasso, 8 read 24),
+    // and where no column was ever deleted (the rows hold a bit for each
+    // column, no more) each column's second number is its bit. Every such
+    // column takes it, when that makes every number its own; where a column
+    // was deleted the two numbers differ in a sound file and tell nothing.
+    if (!sano && int(n) == bit) {
+        const std::vector<guint> prima = sospette;
+        for (guint i = 0; i < n; ++i)
+            if (std::find(prima.cbegin(), prima.cend(), i) == prima.cend() && colonna(t, i)->row_col_num != numeri[i])
+                sospette.push_back(i);
+        std::sort(sospette.begin(), sospette.end());
+        sano = sospette.size() > prima.size() && proponi();
+        if (!sano)
+            sospette = prima;
     }
-    bool sano = std::none_of(sospette.cbegin(), sospette.cend(), [&](guint s) { return fuori(nuovi, s); });
     if (!sano) {
         nuovi = numeri;
         std::vector<int> liberi;

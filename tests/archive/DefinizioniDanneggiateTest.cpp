@@ -373,3 +373,59 @@ TEST_F(DefinizioniDanneggiate, DueNumeriDellaMascheraSpostatiSiRimettonoDalSecon
         {"Scaglioni.Tasso 8 read 24, Scaglioni.TassoDebitore 10 read 8", dueNumeri, "Scaglioni", "Tasso"},
     });
 }
+
+namespace
+{
+
+// One bit of the year (the first of the fixed columns) and one of the
+// `carattere`-th character of the key in the row of case `numero` of Dati.
+Danno annoEChiave(int numero, int bitAnno, int carattere, int bitChiave)
+{
+    return [=](CopiaJet &c) {
+        const QString chiave = ChiavePratica(numero, 2020, 1);
+        const QByteArray latino = chiave.toLatin1();
+        QByteArray doppio;
+        for (const char x : latino)
+            doppio.append(x).append('\0');
+        const int testa = c.f.contoPagina + 2;
+        for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Dati"))) {
+            const qint64 base = p.pagina * c.f.dimensione;
+            for (int i = 0; i < p.righe; ++i) {
+                const int inizio = c.leggi16(base + testa + 2 * i) & 0x1FFF;
+                const int fine = i == 0 ? c.f.dimensione : (c.leggi16(base + testa + 2 * (i - 1)) & 0x1FFF);
+                const QByteArray riga = c.byte.mid(base + inizio, fine - inizio);
+                // Jet 4 writes a text in one byte a character or in two.
+                qint64 dove = riga.indexOf(latino);
+                int passo = 1;
+                if (dove < 0 && !c.f.jet3) {
+                    dove = riga.indexOf(doppio);
+                    passo = 2;
+                }
+                if (dove < 0)
+                    continue;
+                const qint64 anno = base + inizio + (c.f.jet3 ? 1 : 2);
+                c.scrivi16(anno, c.leggi16(anno) ^ (1 << bitAnno));
+                const qint64 k = base + inizio + dove + qint64(passo) * carattere;
+                c.byte[k] = char(c.byte[k] ^ (1 << bitChiave));
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+} // namespace
+
+// One bit of the year of 1/2020 that gives it five digits (2020 read 10212)
+// and one of its key that makes it the key of no case (000000020200001): no
+// case can have that number, nor take a key of it, and which case the row
+// is the copy does not say. The row is named, the movements under 1/2020's
+// key with it, and every other case comes in, where the merge wrote a key
+// of sixteen digits and stopped the restore on "Errore #3163: Il campo è
+// troppo piccolo".
+TEST_F(DefinizioniDanneggiate, UnAnnoDiCinqueCifreConLaChiaveCambiataNominaLaPratica)
+{
+    giudica({
+        {"Dati of 1/2020: year 2020 read 10212, key 000000120200001 read 000000020200001", annoEChiave(1, 13, 6, 0)},
+    });
+}

@@ -139,6 +139,13 @@ EsitoChiave RegolaChiavi::esitoDaSola(const RigaChiave &r) const
     const std::optional<NumeroPratica> numeroDellaChiave = NumeroDellaChiave(r.chiave);
     const bool chiaveLibera = !chiaveDiUnAltra && m_perChiave.value(chiave) == 1 && numeroDellaChiave &&
                               m_perNumero.value(chiave) == 0;
+    // A number that makes no key of the program's (a year a turned bit gave
+    // five digits, 2020 read 10212): no case ever had it, so the number is
+    // what changed, and the row cannot take a key of it. It is the case of
+    // its key where nothing else claims that one; else the file does not
+    // say which case it is.
+    if (!NumeroDellaChiave(ChiavePratica(r.numero.numero, r.numero.anno, r.numero.progressivo)))
+        return chiaveLibera ? EsitoChiave::SottoLaSuaChiave : EsitoChiave::Incerta;
     // Another row holds its number under that number's key: the row cannot
     // be that case, so it is the case of its key where nothing else claims
     // that one, else a second of the other.

@@ -238,14 +238,18 @@ TEST_F(DefinizioniDanneggiate, UnNumeroDellaMascheraOltreLUltimoNonSvuotaLaColon
 
 // One bit of a fixed column's place that puts it on a Yes/No's byte
 // (Dati.IndiciDaUtilizzare, 70 read 71), or a Yes/No's on the byte of the
-// column before it (Dati.MaggiorDanno, 67 read 66): the other columns tell
-// the place, and every case reads whole.
+// column before it (Dati.MaggiorDanno, 67 read 66), or a column's on the
+// last byte of the one before it (Dati.TassoDaUtilizzare, 91 read 90, where
+// TassoConvenzionale, after a Yes/No, would find another place too): the
+// other columns tell the place, and every case reads whole.
 TEST_F(DefinizioniDanneggiate, UnPostoFissoSpostatoNonRifiutaLaCopia)
 {
     giudica({
         {"Dati.IndiciDaUtilizzare 70 read 71", voce("Dati", "IndiciDaUtilizzare", Parte::PostoFisso, 0), "Dati",
          "IndiciDaUtilizzare"},
         {"Dati.MaggiorDanno 67 read 66", voce("Dati", "MaggiorDanno", Parte::PostoFisso, 0)},
+        {"Dati.TassoDaUtilizzare 91 read 90", voce("Dati", "TassoDaUtilizzare", Parte::PostoFisso, 0), "Dati",
+         "TassoDaUtilizzare"},
     });
 }
 

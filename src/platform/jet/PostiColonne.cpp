@@ -260,13 +260,30 @@ TipoDanneggiato danno(const QString &tabella, const MdbColumn *c, bool letta)
 // same round (two moved columns side by side say nothing of each other).
 // A column `cede` tells (a Yes/No, whose place holds none of its values)
 // gives way to a neighbour that moves in the same round and does not: the
-// neighbour moves alone.
+// neighbour moves alone. So does a column whose present place one of its
+// neighbours agrees with, beside one whose place neither of its neighbours
+// does: one bit moved the latter onto it (Dati.TassoDaUtilizzare, 91 read
+// 90, on the last byte of TassoConvenzionale, whose place its predecessor
+// gives).
+// (A column of no length between them, a Yes/No, lets the former find
+// another place too, which says nothing.)
 // Returns the columns moved; `v` gets their places.
 template<typename Rotto, typename Posti, typename Conferma>
 std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma,
                                    const std::vector<bool> &cede = {})
 {
     const auto cedeLa = [&cede](size_t i) { return i < cede.size() && cede[i]; };
+    // Whether a neighbour agrees with the present place of column i.
+    const auto tenuto = [&](size_t i) {
+        const auto p = posti(v, i);
+        return std::find(p.cbegin(), p.cend(), v[i]) != p.cend() || conferma(v, i, v[i]);
+    };
+    // Whether column i gives way to its neighbour j, both moving.
+    const auto cedeA = [&](size_t i, size_t j) {
+        if (cedeLa(i) != cedeLa(j))
+            return cedeLa(i);
+        return !cedeLa(i) && tenuto(i) && !tenuto(j);
+    };
     std::vector<size_t> spostati;
     for (size_t giro = 0; giro < v.size(); ++giro) {
         std::vector<std::pair<size_t, int>> mosse;
@@ -286,10 +303,10 @@ std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti
         }
         std::vector<std::pair<size_t, int>> tenute;
         for (size_t k = 0; k < mosse.size(); ++k) {
-            const bool accanto = (k > 0 && mosse[k - 1].first + 1 == mosse[k].first && !cedeLa(mosse[k - 1].first)) ||
-                                 (k + 1 < mosse.size() && mosse[k].first + 1 == mosse[k + 1].first &&
-                                  !cedeLa(mosse[k + 1].first));
-            if (!(cedeLa(mosse[k].first) && accanto))
+            const size_t i = mosse[k].first;
+            const bool cedeQui = (k > 0 && mosse[k - 1].first + 1 == i && cedeA(i, mosse[k - 1].first)) ||
+                                 (k + 1 < mosse.size() && i + 1 == mosse[k + 1].first && cedeA(i, mosse[k + 1].first));
+            if (!cedeQui)
                 tenute.push_back(mosse[k]);
         }
         mosse = tenute;

@@ -664,3 +664,49 @@ TEST_F(ChiaviDanneggiate, UnaChiaveGuastaConUnMovimentoSottoUnAltraNonSostituisc
         svuotaArchivio();
     }
 }
+
+// The key in the row of 5/2020 turned into the key of a number no case has
+// (80005/2020), and the key of its one band turned the same way: no movement
+// carries that key, so the case takes its number's key back with its
+// movements, and the band under the key its row carried is not left behind
+// unsaid: 5/2020 is named with it, never "con successo", and over the
+// archive keeps the archive's.
+TEST_F(ChiaviDanneggiate, UnoScaglioneSottoLaChiaveCheLaRigaPortavaNominaLaPratica)
+{
+    const QString portata = QStringLiteral("008000520200001");
+    for (const Caso &c : kCasi) {
+        SCOPED_TRACE(c.nome);
+        inserisciCasi(QStringLiteral("Acconto %1"));
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM Scaglioni"));
+        dbArchivio->Execute(
+            QStringLiteral("INSERT INTO Scaglioni (IDScaglione, Chiave, DataInizio, DataFine, ImportoMinimo, "
+                           "ImportoMassimo, Tasso, ImportoMinimoE, ImportoMassimoE, Valuta, TassoDebitore) "
+                           "VALUES (1, ?, #01/01/2019#, #12/31/2020#, 0, 1000, 4.25, 0, 1000, 'E', False)"),
+            {Variant(ChiavePratica(5, 2020, 1))});
+        const QString base = dir.file(QStringLiteral("portata-%1").arg(int(&c - kCasi)));
+        QDir().mkpath(base);
+        scriviCopia(base, c.copia,
+                    {{5, QStringLiteral("Chiave"), Variant(portata)},
+                     {5, QStringLiteral("Chiave"), Variant(portata), QStringLiteral("Scaglioni")}});
+        preparaArchivio(c.archivio);
+
+        const QStringList caselle = ripristinaDallaRicerca(base);
+        ASSERT_FALSE(caselle.isEmpty());
+        const QString &fine = caselle.last();
+        EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine.toStdString();
+        QStringList righe;
+        for (const QString &r : fine.split(QLatin1Char('\n')))
+            if (r.startsWith(QStringLiteral("- 5/2020:")) || r.startsWith(QStringLiteral("- pratica 5/2020:")))
+                righe << r;
+        ASSERT_EQ(righe.size(), 1) << fine.toStdString();
+        const QMap<int, QStringList> movimenti = movimentiPerNumero();
+        if (c.archivio == Archivio::ConLePratiche) {
+            EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
+        } else {
+            EXPECT_TRUE(righe.first().contains(QStringLiteral("80005/2020"))) << fine.toStdString();
+            EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Acconto 5")));
+        }
+        EXPECT_EQ(movimenti.value(4), dodici(QStringLiteral("Acconto 4")));
+        svuotaArchivio();
+    }
+}

@@ -95,9 +95,36 @@ void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &ele
         }
         perdite.pratiche << p;
     }
+    // Bands under the key a row carried in the copy, which its case no
+    // longer comes in under and no other row carries: the merge takes a
+    // case's bands by the key it comes in under, so these would be left
+    // behind unsaid. They may be the case's: it is named with them, and
+    // never put over the archive's.
+    const TabellaDellaPratica bande = tabelleDellaPratica(backup).last();
+    {
+        const QHash<QString, qint64> perChiave = righePerChiave(backup, bande.copia);
+        QHash<QString, int> portate; // rows of Dati by the key they carry in the copy
+        for (auto it = elenchi.righe.cbegin(); it != elenchi.righe.cend(); ++it)
+            ++portate[(it->nuovaChiave ? it->chiave : it.key()).toCaseFolded()];
+        for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
+            const RigaDellaCopia &r = elenchi.righe[k];
+            const QString portata = r.chiave.toCaseFolded();
+            if (!r.nuovaChiave || portata.trimmed().isEmpty() || portate.value(portata) != 1 ||
+                perChiave.value(portata) == 0)
+                continue;
+            PerditaPratica p;
+            p.chiave = k;
+            p.tabella = bande.copia;
+            p.letti = perChiave.value(k.toCaseFolded());
+            p.mancanti = -1;
+            p.nelleRighePerse = false;
+            p.altrove = perChiave.value(portata);
+            p.sotto = r.chiave;
+            perdite.pratiche << p;
+        }
+    }
     if (perdite.lettaPerIntero())
         return;
-    const TabellaDellaPratica bande = tabelleDellaPratica(backup).last();
     const ScaglioniPersi regola(backup, bande.copia, perdite.tratti);
     if (!regola.nomina())
         return;

@@ -282,6 +282,47 @@ inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
     return k;
 }
 
+// The cases a copy cannot tell hold another case's movements: under the
+// case's key the damaged copy holds, by its direct read, as many movements
+// as the case has, some of them another case's whose key a disk turned into
+// the case's, in place of as many of its own lost with their page. The
+// counts add up as a sound copy's that lost those rows would.
+inline QSet<QString> movimentiNonDetti(const QString &file, const QByteArray &byte, const CopiaSana &s)
+{
+    const CopiaJet sana(s.versione, s.byte), c(s.versione, byte);
+    QHash<QString, int> intrusi; // key -> rows of other cases now under it
+    for (const Riga &r : s.righe.value(QStringLiteral("ScalTot"))) {
+        const QByteArray riga = sana.byte.mid(r.inizio, r.fine - r.inizio);
+        for (int n = 1; n <= s.sorgente.pratiche; ++n) {
+            const qsizetype in = riga.indexOf(sana.f.nome(ChiavePratica(n, 2020, 1)));
+            if (in < 0)
+                continue;
+            for (int m = 1; m <= s.sorgente.pratiche; ++m) {
+                const QByteArray nome = c.f.nome(ChiavePratica(m, 2020, 1));
+                if (m != n && c.byte.mid(r.inizio + in, nome.size()) == nome)
+                    ++intrusi[ChiavePratica(m, 2020, 1)];
+            }
+            break;
+        }
+    }
+    if (intrusi.isEmpty())
+        return {};
+    const auto perChiave = [](const TabellaEsportata &t) {
+        QHash<QString, int> n;
+        const qsizetype k = t.colonne.indexOf(QStringLiteral("Chiave"));
+        for (const QStringList &r : t.righe)
+            ++n[r.value(k)];
+        return n;
+    };
+    const QHash<QString, int> lette = perChiave(fixture::Esporta(file, QStringLiteral("ScalTot")));
+    const QHash<QString, int> sane = perChiave(s.diretta.value(QStringLiteral("ScalTot")));
+    QSet<QString> k;
+    for (auto it = intrusi.cbegin(); it != intrusi.cend(); ++it)
+        if (lette.value(it.key()) == sane.value(it.key()))
+            k.insert(it.key());
+    return k;
+}
+
 class DanniJet : public fixture::CopieDanneggiate
 {
   protected:
@@ -676,7 +717,8 @@ inline DanniJet::EsitoCorsa DanniJet::corri(const QString &file, const QByteArra
         for (const QString &t : tabelle)
             if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
                 e.rifiuti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
-    const QSet<QString> nonDette = scaleNonDette(byte, s);
+    const QHash<QString, QSet<QString>> nonDette = {{QStringLiteral("Scaglioni"), scaleNonDette(byte, s)},
+                                                   {QStringLiteral("ScalTot"), movimentiNonDetti(file, byte, s)}};
     const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio, nonDette);
     for (const QString &f : g.tutto())
         e.giudizi << nome + QStringLiteral(": ") + f + inBreve;

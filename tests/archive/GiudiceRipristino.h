@@ -176,13 +176,14 @@ inline QStringList Pesate(const QList<RigaTesto> &righe)
 // Judges the archive after a restore of a damaged copy. `sana`: the direct
 // read of the sound copy by table (Dati, ScalTot, Scaglioni); `prima`: the
 // archive's rows before the restore, by table (empty into an empty archive);
-// `messaggio`: every box the restore showed; `scaleNonDette`: the cases whose
-// bands a copy cannot tell from a sound case's (every band of theirs moved
-// under other keys, another case's whole ladder under theirs), whose bands
-// are not judged.
+// `messaggio`: every box the restore showed; `nonDette`: by table, the cases
+// whose rows of it a copy cannot tell from a sound case's (every band of
+// theirs moved under other keys, another case's whole ladder under theirs;
+// movements of another case under their key in place of as many of theirs
+// lost with a page, their count holding), whose rows of it are not judged.
 inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsportata> &sana,
                         const QHash<QString, QList<RigaTesto>> &prima, const QString &messaggio,
-                        const QSet<QString> &scaleNonDette = {})
+                        const QHash<QString, QSet<QString>> &nonDette = {})
 {
     Giudizio g;
     const QString chiave = QStringLiteral("Chiave");
@@ -274,7 +275,7 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
         for (const QString &k : std::as_const(chiavi)) {
             if (tenute.contains(k))
                 continue;
-            if (tabella == QLatin1String("Scaglioni") && scaleNonDette.contains(k))
+            if (nonDette.value(tabella).contains(k))
                 continue;
             const QList<RigaTesto> righeSane = sane[tabella].value(k);
             const QList<RigaTesto> righeEntrate = entrate[tabella].value(k);

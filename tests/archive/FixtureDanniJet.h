@@ -641,11 +641,14 @@ inline QStringList praticheIntere(const QString &file, const CopiaSana &s)
     return intere;
 }
 
-// Whether the message says no row of `tabella` can be read.
+// Whether the message says no row of `tabella` can be read: on the line, and
+// in the clause, that names the table (a line names one table, a clause of
+// the first line another).
 inline bool tabellaRifiutata(const QString &messaggio, const QString &tabella)
 {
     const QRegularExpression nessuna(
-        QStringLiteral("tabella %1\\b.*(nessuna sua riga|nessuna riga della tabella %1) si può leggere").arg(tabella));
+        QStringLiteral("tabella %1\\b[^\\r\\n;]*(nessuna sua riga|nessuna riga della tabella %1) si può leggere")
+            .arg(tabella));
     return messaggio.contains(nessuna);
 }
 

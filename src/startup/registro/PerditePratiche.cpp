@@ -198,39 +198,29 @@ QString PerditaPratica::movimentiPersi() const
                           : QStringLiteral("recuperati %1 movimenti, altri possono essere tra le righe che non si sono "
                                            "potute leggere")
                                 .arg(letti);
+    const QLocale italiano(QLocale::Italian, QLocale::Italy);
+    const QString guasto = contoDanneggiato
+                               ? QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1)")
+                                     .arg(italiano.toString(*contoDanneggiato))
+                               : QString();
+    const QString movimentiLetti = letti == 1 ? QStringLiteral("1 movimento")
+                                              : QStringLiteral("%1 movimenti").arg(italiano.toString(letti));
     // A damaged count beside cases that hold more movements than theirs:
     // what it lacks no count tells, and it may lie under their keys.
-    if (contoDanneggiato && !sottoAltre.isEmpty()) {
-        const QLocale italiano(QLocale::Italian, QLocale::Italy);
-        return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1): %2, altri possono "
-                              "essere tra quelli %3")
-            .arg(italiano.toString(*contoDanneggiato),
-                 letti == 1 ? QStringLiteral("recuperato 1 movimento")
-                            : QStringLiteral("recuperati %1 movimenti").arg(italiano.toString(letti)),
-                 numeri(sottoAltre));
-    }
+    if (contoDanneggiato && !sottoAltre.isEmpty())
+        return guasto + QStringLiteral(": %1 %2, altri possono essere tra quelli %3")
+                            .arg(letti == 1 ? QStringLiteral("recuperato") : QStringLiteral("recuperati"),
+                                 movimentiLetti, numeri(sottoAltre));
     // A damaged count beside a case short of a movement only it could have
     // taken: what it holds of its own no count tells.
-    if (contoDanneggiato && !forseDi.isEmpty()) {
-        const QLocale italiano(QLocale::Italian, QLocale::Italy);
-        return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1): ha %2, uno dei quali "
-                              "può essere %3")
-            .arg(italiano.toString(*contoDanneggiato),
-                 letti == 1 ? QStringLiteral("1 movimento")
-                            : QStringLiteral("%1 movimenti").arg(italiano.toString(letti)),
-                 numeri(forseDi));
-    }
+    if (contoDanneggiato && !forseDi.isEmpty())
+        return guasto + QStringLiteral(": ha %1, uno dei quali può essere %2").arg(movimentiLetti, numeri(forseDi));
     // A case named for movements it lost is told so alone: that line already
     // says its count is no guide, and it gives no figure of it.
-    if (contoDanneggiato && mancanti == 0) {
-        const QLocale italiano(QLocale::Italian, QLocale::Italy);
-        return QStringLiteral("il conto dei suoi movimenti era danneggiato (vi si leggeva %1)")
-                   .arg(italiano.toString(*contoDanneggiato)) +
-               (letti == 0 ? QStringLiteral(": non ha movimenti")
-                : letti == 1
-                    ? QStringLiteral(": ora conta il suo unico movimento")
-                    : QStringLiteral(": ora conta i suoi %1 movimenti").arg(italiano.toString(letti)));
-    }
+    if (contoDanneggiato && mancanti == 0)
+        return guasto + (letti == 0   ? QStringLiteral(": non ha movimenti")
+                         : letti == 1 ? QStringLiteral(": ora conta il suo unico movimento")
+                                      : QStringLiteral(": ora conta i suoi %1").arg(movimentiLetti));
     if (mancanti > 0 && letti == 0)
         return mancanti == 1
                    ? QStringLiteral("il suo unico movimento non si è potuto leggere")

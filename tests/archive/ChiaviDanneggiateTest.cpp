@@ -629,40 +629,48 @@ TEST_F(ChiaviDanneggiate, UnNumeroCambiatoInQuelloDiUnAltroSiRiconosceDallaChiav
         }
 }
 
-// The key in the row of 5/2020 garbled (a character no key holds), and the
-// key of one of its movements turned into 2/2020's: 5/2020 comes in under
-// its number's key with eleven of its twelve movements, 2/2020 holds
-// thirteen. Both are named, and over the archive neither replaces the
-// archive's case.
+// The key in the row of 5/2020 garbled (a character no key holds), so that
+// 5/2020 comes in under its number's key, and one movement between it and
+// 2/2020 under the other's key: 5/2020's under 2/2020's (5/2020 comes in
+// with eleven of its twelve, 2/2020 holds thirteen), or 2/2020's under
+// 5/2020's (5/2020 holds thirteen). Both are named, and over the archive
+// neither replaces the archive's case.
 TEST_F(ChiaviDanneggiate, UnaChiaveGuastaConUnMovimentoSottoUnAltraNonSostituisceLArchivio)
 {
-    for (const Caso &c : kCasi) {
-        SCOPED_TRACE(c.nome);
-        inserisciCasi(QStringLiteral("Acconto %1"));
-        const QString base = dir.file(QStringLiteral("guasta-altrui-%1").arg(int(&c - kCasi)));
-        QDir().mkpath(base);
-        scriviCopia(base, c.copia,
-                    {{5, QStringLiteral("Chiave"), Variant(QStringLiteral("000000520200!01"))},
-                     {5, QStringLiteral("Chiave"), Variant(ChiavePratica(2, 2020, 1)), QStringLiteral("ScalTot")}});
-        preparaArchivio(c.archivio);
+    const struct {
+        const char *nome;
+        int da, a;       // the movement's case, the case whose key it came to carry
+        int movimentiDi5; // into an empty archive
+    } spostati[] = {{"5/2020's under 2/2020's key", 5, 2, kMovimenti - 1},
+                    {"2/2020's under 5/2020's key", 2, 5, kMovimenti + 1}};
+    for (const auto &m : spostati)
+        for (const Caso &c : kCasi) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + m.nome);
+            inserisciCasi(QStringLiteral("Acconto %1"));
+            const QString base = dir.file(QStringLiteral("guasta-altrui-%1-%2").arg(m.da).arg(int(&c - kCasi)));
+            QDir().mkpath(base);
+            scriviCopia(base, c.copia,
+                        {{5, QStringLiteral("Chiave"), Variant(QStringLiteral("000000520200!01"))},
+                         {m.da, QStringLiteral("Chiave"), Variant(ChiavePratica(m.a, 2020, 1)), QStringLiteral("ScalTot")}});
+            preparaArchivio(c.archivio);
 
-        const QStringList caselle = ripristinaDallaRicerca(base);
-        ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
-        const QString &fine = caselle[0];
-        EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine.toStdString();
-        for (const int n : {2, 5})
-            EXPECT_TRUE(fine.contains(QRegularExpression(QStringLiteral("\\n- (pratica )?%1/2020: ").arg(n))))
-                << n << "\n" << fine.toStdString();
-        const QMap<int, QStringList> movimenti = movimentiPerNumero();
-        if (c.archivio == Archivio::ConLePratiche) {
-            EXPECT_EQ(movimenti.value(2), dodici(QStringLiteral("Vecchio 2")));
-            EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
-        } else {
-            EXPECT_EQ(movimenti.value(5).size(), kMovimenti - 1);
+            const QStringList caselle = ripristinaDallaRicerca(base);
+            ASSERT_EQ(caselle.size(), 1) << caselle.join(QLatin1Char('\n')).toStdString();
+            const QString &fine = caselle[0];
+            EXPECT_TRUE(fine.startsWith(QStringLiteral("Il ripristino è stato eseguito in parte"))) << fine.toStdString();
+            for (const int n : {2, 5})
+                EXPECT_TRUE(fine.contains(QRegularExpression(QStringLiteral("\\n- (pratica )?%1/2020: ").arg(n))))
+                    << n << "\n" << fine.toStdString();
+            const QMap<int, QStringList> movimenti = movimentiPerNumero();
+            if (c.archivio == Archivio::ConLePratiche) {
+                EXPECT_EQ(movimenti.value(2), dodici(QStringLiteral("Vecchio 2")));
+                EXPECT_EQ(movimenti.value(5), dodici(QStringLiteral("Vecchio 5")));
+            } else {
+                EXPECT_EQ(movimenti.value(5).size(), m.movimentiDi5);
+            }
+            EXPECT_EQ(movimenti.value(4), dodici(QStringLiteral("Acconto 4")));
+            svuotaArchivio();
         }
-        EXPECT_EQ(movimenti.value(4), dodici(QStringLiteral("Acconto 4")));
-        svuotaArchivio();
-    }
 }
 
 // The key in the row of 5/2020 turned into the key of a number no case has

@@ -73,8 +73,8 @@ QSet<QString> piegate(const QSet<QString> &chiavi)
 // in with, by the judge of the copy's counts, whether or not the copy was
 // read whole. One short of its count, where the movements may have gone
 // elsewhere (lost, under another key), is a case that lost movements as
-// any other: named, and never put over the archive's; a damaged count is
-// named under it.
+// any other, and one above it holds another's: each named, and never put
+// over the archive's; a damaged count is named under it.
 void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &elenchi, PerditeCopia &perdite)
 {
     for (const QString &k : ChiaviInOrdine(elenchi.righe)) {
@@ -82,13 +82,17 @@ void perditeSottoLaChiaveNuova(dao::Database &backup, const ElenchiPratiche &ele
         if (!r.nuovaChiave)
             continue;
         const EsitoConto esito = perdite.conti.giudica(r.conto, r.letti);
-        if (esito != EsitoConto::Danneggiato && esito != EsitoConto::Mancano)
+        if (esito != EsitoConto::Danneggiato && esito != EsitoConto::Mancano && esito != EsitoConto::InPiu)
             continue;
         PerditaPratica p;
         p.chiave = k;
         p.letti = r.letti;
         if (esito == EsitoConto::Mancano) {
             p.mancanti = *r.conto - r.letti;
+        } else if (esito == EsitoConto::InPiu) {
+            // Another case's movements under the key it comes in under.
+            p.mancanti = 0;
+            p.inPiu = r.letti - *r.conto;
         } else {
             p.mancanti = perdite.conti.forseCeduti(r.conto, r.letti) ? -1 : 0;
             p.contoDanneggiato = r.conto;

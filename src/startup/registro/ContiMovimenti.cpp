@@ -59,11 +59,23 @@ ContiMovimenti::ContiMovimenti(const QList<std::pair<std::optional<qint64>, qint
     }
 }
 
+namespace
+{
+
+// The count as the judge weighs it: one an earlier release wrapped in 16
+// bits given back.
+qint64 riparato(qint64 conto, qint64 letti)
+{
+    return ContoMovimentiRiparato(dao::Variant(conto), letti).toLong();
+}
+
+} // namespace
+
 bool ContiMovimenti::certo(const std::optional<qint64> &conto, qint64 letti) const
 {
     if (esitoDaSolo(conto, letti) != EsitoConto::Danneggiato)
         return false;
-    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    const qint64 n = riparato(*conto, letti);
     if (n < 0)
         return true;
     return n > letti ? n - letti > m_spazio.value_or(0) + 1 : letti - n > m_altrui.value_or(0) + 1;
@@ -73,7 +85,7 @@ bool ContiMovimenti::forseCeduti(const std::optional<qint64> &conto, qint64 lett
 {
     if (!certo(conto, letti))
         return false;
-    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    const qint64 n = riparato(*conto, letti);
     return m_altruiTenuti && (n > letti || n < 0);
 }
 
@@ -87,7 +99,7 @@ EsitoConto ContiMovimenti::giudica(const std::optional<qint64> &conto, qint64 le
     const EsitoConto e = esitoDaSolo(conto, letti);
     if (e != EsitoConto::Danneggiato || !m_guastoCerto || certo(conto, letti))
         return e;
-    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    const qint64 n = riparato(*conto, letti);
     return n > letti ? EsitoConto::Mancano : EsitoConto::InPiu;
 }
 
@@ -95,8 +107,7 @@ EsitoConto ContiMovimenti::esitoDaSolo(const std::optional<qint64> &conto, qint6
 {
     if (!conto || *conto == 0)
         return EsitoConto::Nessuno;
-    // The count an earlier release wrapped in 16 bits, given back.
-    const qint64 n = ContoMovimentiRiparato(dao::Variant(*conto), letti).toLong();
+    const qint64 n = riparato(*conto, letti);
     if (n == letti)
         return EsitoConto::Giusto;
     if (n < 0)

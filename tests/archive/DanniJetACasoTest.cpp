@@ -42,16 +42,42 @@ class DanniJetACaso : public DanniJet
     // the bands' own, then the others of any kind. `provati` gets the
     // bands' kinds.
     QStringList danniDelleBande(CopiaJet &c, const CopiaSana &s, QRandomGenerator &caso, QSet<int> &provati);
+
+    // The runs of damages of every kind on copies of the cases of
+    // `sorgente`, `corseCI` from the seed `semeCI` unless the environment
+    // (`ambiente`_CORSE, _SEME, _SOLA) says otherwise.
+    void piuDanni(const QString &ambiente, int corseCI, quint32 semeCI, const Sorgente &sorgente);
 };
 
 } // namespace
 
 TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
 {
+    piuDanni(QStringLiteral("VESTRO_DANNI_JET"), kCorse, kSeme, {});
+}
+
+// The same damages on copies of an archive that lived (cases closed, their
+// rows left under their keys, a closed case's number typed again, a case
+// deleted, a copy of a case under a number of its own), from a seed of
+// their own: the closed cases' rows are the program's own writing, and no
+// damage hides behind them. VESTRO_DANNI_VISSUTO_CORSE, _SEME and _SOLA run
+// others.
+TEST_F(DanniJetACaso, PiuDanniInUnArchivioVissuto)
+{
+    Sorgente vissuto;
+    vissuto.bande = 2;
+    vissuto.tassiPropri = true;
+    vissuto.vissuto = true;
+    piuDanni(QStringLiteral("VESTRO_DANNI_VISSUTO"), 40, 5501, vissuto);
+}
+
+void DanniJetACaso::piuDanni(const QString &ambiente, int corseCI, quint32 semeCI, const Sorgente &sorgente)
+{
+    const int kCorse = corseCI;
     QElapsedTimer tempo;
     tempo.start();
-    const auto [corse, seme, sola] = giroDallAmbiente(QStringLiteral("VESTRO_DANNI_JET"), kCorse, kSeme);
-    const CopiaSana sane[] = {sana(Versione::Jet3), sana(Versione::Jet4)};
+    const auto [corse, seme, sola] = giroDallAmbiente(ambiente, corseCI, semeCI);
+    const CopiaSana sane[] = {sana(Versione::Jet3, sorgente), sana(Versione::Jet4, sorgente)};
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);
     const QString file = memoria.file(QStringLiteral("copia.mdb"));
@@ -87,7 +113,7 @@ TEST_F(DanniJetACaso, PiuDanniInUnaCopiaJet)
             ++fallite[c.f.jet3 ? 0 : 1];
     }
     // Every failure of a long run, the first thirty of the kept one.
-    const auto elenco = [corse](const QStringList &l) {
+    const auto elenco = [corse, kCorse](const QStringList &l) {
         return (QStringLiteral("%1 failing:\n").arg(l.size()) + l.mid(0, corse > kCorse ? l.size() : 30).join(QLatin1Char('\n')))
             .toStdString();
     };

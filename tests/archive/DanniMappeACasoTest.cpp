@@ -126,20 +126,45 @@ class DanniMappeACaso : public DanniMappe
         }
         return QString();
     }
+
+    // The runs of damages on copies of the cases of `sorgente`, `kCorse`
+    // from the seed `kSeme` unless the environment (`ambiente`_CORSE,
+    // _SEME, _SOLA) says otherwise.
+    void giro(const QString &ambiente, int kCorse, quint32 kSeme, const Sorgente &sorgente);
 };
 
 } // namespace
 
 TEST_F(DanniMappeACaso, MappeEContiDanneggiatiConAltriDanni)
 {
-    QElapsedTimer tempo;
-    tempo.start();
-    const auto [corse, seme, sola] = fixture::danni::giroDallAmbiente(QStringLiteral("VESTRO_DANNI_MAPPE"), kCorse, kSeme);
     Sorgente sorgente;
     sorgente.pratiche = 20;
     sorgente.movimenti = 4;
     sorgente.bande = 2;
     sorgente.tassiPropri = true;
+    giro(QStringLiteral("VESTRO_DANNI_MAPPE"), kCorse, kSeme, sorgente);
+}
+
+// The same on copies of an archive that lived (cases closed, their rows
+// left under their keys, a closed case's number typed again, a case
+// deleted, a copy of a case under a number of its own), from a seed of
+// their own. VESTRO_DANNI_MAPPE_VISSUTO_CORSE, _SEME and _SOLA run others.
+TEST_F(DanniMappeACaso, MappeEContiDanneggiatiInUnArchivioVissuto)
+{
+    Sorgente sorgente;
+    sorgente.pratiche = 20;
+    sorgente.movimenti = 4;
+    sorgente.bande = 2;
+    sorgente.tassiPropri = true;
+    sorgente.vissuto = true;
+    giro(QStringLiteral("VESTRO_DANNI_MAPPE_VISSUTO"), 24, 7717, sorgente);
+}
+
+void DanniMappeACaso::giro(const QString &ambiente, int kCorse, quint32 kSeme, const Sorgente &sorgente)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    const auto [corse, seme, sola] = fixture::danni::giroDallAmbiente(ambiente, kCorse, kSeme);
     const CopiaSana sane[] = {sana(Versione::Jet3, sorgente), sana(Versione::Jet4, sorgente)};
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);

@@ -11,6 +11,9 @@
 
 #include "archive/restore/Ripristino.h"
 #include "common/core/LimitiCampi.h"
+#include "casefile/management/elenco/CancellazionePratiche.h"
+#include "casefile/management/elenco/TestataPratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 
 #include <QRandomGenerator>
 
@@ -105,6 +108,11 @@ struct Sorgente {
     // Each case's bands at a rate of its own (4 % + its number in
     // hundredths), so that a band under another case's key shows.
     bool tassiPropri = false;
+    // An archive that lived (ArchivioVissuto): beside cases 1..pratiche,
+    // cases of other numbers typed between them and closed, one deleted, a
+    // copy of a case under a number of its own, and case 2 closed and typed
+    // again under its number.
+    bool vissuto = false;
 };
 struct CopiaSana {
     Versione versione;
@@ -282,6 +290,38 @@ inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
     return k;
 }
 
+// The cases a copy cannot tell lost a band to a closed case: a band of
+// theirs, the first or the last of their side in the order the program
+// wrote them, whose key a disk turned into one a closed case may carry (a
+// number's key no case of the copy has, or a closed case's own key). A
+// closed case leaves its bands under its key, and they lie next to those
+// of the case written before or after it: the copy reads as one where the
+// case has those bands no more, as a sound copy may.
+inline QSet<QString> scaleDiUnaChiusa(const QByteArray &byte, const CopiaSana &s)
+{
+    const CopiaJet sana(s.versione, s.byte), c(s.versione, byte);
+    const QList<PostoChiave> posti = chiaviDelleBande(sana, s);
+    QHash<int, QList<int>> suoi; // case -> its bands in the sound copy, in the order written
+    for (int i = 0; i < posti.size(); ++i)
+        suoi[posti[i].pratica] << i;
+    const TabellaEsportata &dati = s.diretta.value(QStringLiteral("Dati"));
+    const QStringList chiavi = dati.valori(QStringLiteral("Chiave"));
+    const QSet<QString> casi(chiavi.cbegin(), chiavi.cend());
+    QSet<QString> k;
+    for (auto it = suoi.cbegin(); it != suoi.cend(); ++it)
+        for (const int i : {it->first(), it->last()}) {
+            const QByteArray letta = c.byte.mid(posti[i].dove, c.f.nome(ChiavePratica(1, 2020, 1)).size());
+            QString chiave;
+            for (qsizetype b = 0; b < letta.size(); b += c.f.jet3 ? 1 : 2)
+                chiave += QChar(quint8(letta[b]));
+            const bool diNessuna =
+                (NumeroDellaChiave(chiave) && !casi.contains(chiave)) || ChiaveDiPraticaChiusa(chiave);
+            if (diNessuna)
+                k.insert(ChiavePratica(it.key(), 2020, 1));
+        }
+    return k;
+}
+
 // The cases a copy cannot tell hold another case's movements: under the
 // case's key the damaged copy holds, by its direct read, as many movements
 // as the case has, some of them another case's whose key a disk turned into
@@ -332,21 +372,57 @@ class DanniJet : public fixture::CopieDanneggiate
     static void inserisciSorgente(dao::Database &db, const Sorgente &s)
     {
         dao::TransactionGuard scrittura;
-        for (int i = 1; i <= s.pratiche; ++i) {
+        const auto pratica = [&](int i, const QString &chiave) {
             Pratica p;
             p.numero = i;
-            p.chiave = ChiavePratica(i, 2020, 1);
+            p.chiave = chiave;
             p.ultimaModifica = QDateTime(QDate(2019, 1, 1), QTime(9, 0)).addDays(i);
             p.movimenti = s.movimenti;
             p.scaglioni = s.bande;
             if (s.tassiPropri)
                 p.tasso = 4.0 + i / 100.0;
             InserisciPratica(db, p);
+        };
+        // The cases of an archive that lived, typed between the others: to
+        // be closed (every fifth from the third), deleted (the fourth).
+        const auto altra = [&](int i) { return s.pratiche + 100 + i; };
+        for (int i = 1; i <= s.pratiche; ++i) {
+            if (s.vissuto && (i % 5 == 3 || i == 4))
+                pratica(altra(i), ChiavePratica(altra(i), 2020, 1));
+            pratica(i, ChiavePratica(i, 2020, 1));
         }
         // A case with a ladder of its own computes by it.
         if (s.tassiPropri)
             db.Execute(QStringLiteral("UPDATE Dati SET TassoFisso = 2"));
         scrittura.commit();
+        if (!s.vissuto)
+            return;
+        QList<gestione::ParteChiave> chiuse;
+        for (int i = 1; i <= s.pratiche; ++i)
+            if (i % 5 == 3)
+                chiuse << gestione::ParteChiave{altra(i), 2020, 1};
+        chiuse << gestione::ParteChiave{2, 2020, 1};
+        gestione::ChiudiPratiche(db, chiuse);
+        gestione::CancellaPratiche(db, {gestione::ParteChiave{altra(4), 2020, 1}});
+        // Case 2 typed again under its number: the closed one moves aside.
+        {
+            dao::TransactionGuard tx;
+            LiberaChiave(db, ChiavePratica(2, 2020, 1));
+            pratica(2, ChiavePratica(2, 2020, 1));
+            if (s.tassiPropri)
+                db.Execute(QStringLiteral("UPDATE Dati SET TassoFisso = 2 WHERE Numero = 2"));
+            tx.commit();
+        }
+        // A copy of case 1 under a number of its own, with all its rows.
+        gestione::DatiTestata copia;
+        copia.Numero = s.pratiche + 50;
+        copia.Anno = 2020;
+        copia.Creditore = QStringLiteral("Rossi");
+        copia.Debitore = QStringLiteral("Verdi");
+        copia.Causale = QStringLiteral("Fattura");
+        EXPECT_EQ(gestione::DuplicaPratica(db, ChiavePratica(1, 2020, 1), copia,
+                                           QDateTime(QDate(2019, 6, 1), QTime(9, 0))),
+                  gestione::EsitoScrittura::Scritta);
     }
 
     CopiaSana sana(Versione v, const Sorgente &sorgente = {})
@@ -354,12 +430,13 @@ class DanniJet : public fixture::CopieDanneggiate
         CopiaSana s;
         s.versione = v;
         s.sorgente = sorgente;
-        const QString nome = QStringLiteral("sana%1-%2-%3-%4-%5")
+        const QString nome = QStringLiteral("sana%1-%2-%3-%4-%5%6")
                                  .arg(v == Versione::Jet3 ? 3 : 4)
                                  .arg(sorgente.pratiche)
                                  .arg(sorgente.movimenti)
                                  .arg(sorgente.bande)
-                                 .arg(sorgente.tassiPropri ? 1 : 0);
+                                 .arg(sorgente.tassiPropri ? 1 : 0)
+                                 .arg(sorgente.vissuto ? QStringLiteral("-vissuto") : QString());
         const QString base = dir.file(nome);
         const QString copia = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
         {
@@ -720,7 +797,8 @@ inline DanniJet::EsitoCorsa DanniJet::corri(const QString &file, const QByteArra
         for (const QString &t : tabelle)
             if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
                 e.rifiuti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
-    const QHash<QString, QSet<QString>> nonDette = {{QStringLiteral("Scaglioni"), scaleNonDette(byte, s)},
+    const QHash<QString, QSet<QString>> nonDette = {{QStringLiteral("Scaglioni"),
+                                                    scaleNonDette(byte, s) + scaleDiUnaChiusa(byte, s)},
                                                    {QStringLiteral("ScalTot"), movimentiNonDetti(file, byte, s)}};
     const fixture::Giudizio g = fixture::Giudica(*dbArchivio, s.diretta, prima, messaggio, nonDette);
     for (const QString &f : g.tutto())

@@ -395,7 +395,10 @@ class DanniMappe : public danni::DanniJet
         for (const QString &t : tabelle)
             if (danni::tabellaRifiutata(r.messaggio, t) && danni::tabellaIntera(file, t, s))
                 r.rifiuti << QStringLiteral("no row of %1 read, yet the direct read gives it whole").arg(t);
-        r.giudizio = Giudica(*dbArchivio, s.diretta, prima, r.messaggio);
+        // A band whose key a disk turned into one a closed case may carry,
+        // at the edge of its case's bands: a copy cannot tell it.
+        r.giudizio = Giudica(*dbArchivio, s.diretta, prima, r.messaggio,
+                             {{QStringLiteral("Scaglioni"), danni::scaleDiUnaChiusa(byte, s)}});
         r.fuori = lasciateFuori(*dbArchivio, intere, s.diretta, sostituite);
         // Nothing restored: each case that reads whole is named with its reason.
         if (r.rifiutata && !sostituite) {

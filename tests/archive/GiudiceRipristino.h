@@ -281,8 +281,11 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
             const QList<RigaTesto> righeEntrate = entrate[tabella].value(k);
             const QString numero = NumeroScritto(k);
             if (!casiSani.contains(k)) {
-                // A case of the archive the copy does not hold keeps its rows.
-                if (casiPrima.contains(k) && Pesate(righeEntrate) == Pesate(vecchie[tabella].value(k)))
+                // A case of the archive the copy does not hold keeps its
+                // rows, and so does a closed case of the archive (its rows
+                // under its key, no case of Dati's).
+                if ((casiPrima.contains(k) || !vecchie[tabella].value(k).isEmpty()) &&
+                    Pesate(righeEntrate) == Pesate(vecchie[tabella].value(k)))
                     continue;
                 for (const RigaTesto &r : righeEntrate) {
                     // A row of Dati is named by its key or by its number.

@@ -182,7 +182,9 @@ class RegistroCopia : public fixture::CopieDanneggiate
     // The copy of each version damaged by `danno`, restored into an empty
     // archive and over the archive that holds its cases, each judged; the
     // closing messages, by version and archive.
-    QStringList ripristinaDanneggiata(const Danno &danno)
+    // `nonDette`: by table, the cases whose rows of it the copy cannot tell
+    // from a sound case's, not judged.
+    QStringList ripristinaDanneggiata(const Danno &danno, const QHash<QString, QSet<QString>> &nonDette = {})
     {
         if (!m_memoria)
             m_memoria = std::make_unique<fixture::SpazioInMemoria>();
@@ -200,7 +202,7 @@ class RegistroCopia : public fixture::CopieDanneggiate
                 const auto prima = fixture::RigheDellArchivio(*dbArchivio, {"Dati", "ScalTot", "Scaglioni"});
                 errori.clear();
                 const QString messaggio = ripristina(file);
-                const Giudizio g = fixture::Giudica(*dbArchivio, sana, prima, messaggio);
+                const Giudizio g = fixture::Giudica(*dbArchivio, sana, prima, messaggio, nonDette);
                 EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
                 // Never refused: a copy not restored is one the archive kept
                 // every case of, each named (the judge weighs them).
@@ -230,30 +232,48 @@ class RegistroCopia : public fixture::CopieDanneggiate
 } // namespace
 
 // One bit of a band's key that leaves it a key of digits (3/2020's second
-// band under 3/2021, 16/2020's under 40.016/2020, 9/2020's year 2020 read
-// 2000), or a bit of its mask of nulls that leaves it without a key: a band
-// under a key no case carries is named with that key and the case it
-// writes, and the cases whose bands it lies beside may have lost it.
+// band under 3/2021, 16/2020's first under 40.016/2020, 9/2020's year 2020
+// read 2000), or a bit of its mask of nulls that leaves it without a key.
+// A key the program cannot write (none) shows keys changed in the table:
+// every band under a key no case carries is named with that key and the
+// case it writes, and the cases whose bands it lies beside may have lost
+// it. Without one, a band under a key of digits no case carries, at the
+// edge of its case's bands, lies where a closed case leaves its own beside
+// the case typed before or after it: the copy reads as sound (the README
+// says it), and 3/2020 and 16/2020 come in with the band each holds.
 TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaPratica)
 {
-    const std::pair<const char *, Danno> danni[] = {
-        {"3/2020's year 2020 -> 2021, 16/2020's number 16 -> 40016", [](CopiaJet &c) {
+    const struct {
+        const char *nome;
+        Danno danno;
+        QSet<QString> comeDiUnaChiusa; // cases whose band reads as a closed case's
+    } danni[] = {
+        {"3/2020's year 2020 -> 2021, 16/2020's number 16 -> 40016",
+         [](CopiaJet &c) {
              cambiaChiaveBanda(c, 3, 2, 10, 0);
              cambiaChiaveBanda(c, 16, 1, 2, 2);
-         }},
-        {"9/2020's year 2020 -> 2000, 25/2020's key read empty", [](CopiaJet &c) {
+         },
+         {ChiavePratica(3, 2020, 1), ChiavePratica(16, 2020, 1)}},
+        {"9/2020's year 2020 -> 2000, 25/2020's key read empty",
+         [](CopiaJet &c) {
              cambiaChiaveBanda(c, 9, 2, 9, 1);
              const RigaJet r = rigaDellaPratica(c, QStringLiteral("Scaglioni"), 25, 2);
              // Chiave is column 1: bit 1 of the first byte of the mask of
              // nulls, at the row's end (11 columns: two bytes).
              const qint64 maschera = r.fine - 2;
              c.byte[maschera] = char(c.byte[maschera] & ~0x02);
-         }},
+         },
+         {}},
     };
-    for (const auto &[nome, danno] : danni) {
-        SCOPED_TRACE(nome);
-        for (const QString &m : ripristinaDanneggiata(danno))
-            EXPECT_FALSE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+    for (const auto &d : danni) {
+        SCOPED_TRACE(d.nome);
+        for (const QString &m : ripristinaDanneggiata(d.danno, {{QStringLiteral("Scaglioni"), d.comeDiUnaChiusa}})) {
+            EXPECT_EQ(m.contains(QStringLiteral("con successo")), !d.comeDiUnaChiusa.isEmpty()) << m.toStdString();
+            if (d.comeDiUnaChiusa.isEmpty()) {
+                EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("9/2020"))) << m.toStdString();
+                EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("25/2020"))) << m.toStdString();
+            }
+        }
     }
 }
 

@@ -176,6 +176,22 @@ void ControllaChiaveSola(dao::Database &db, const QString &chiave, ScritturaPrat
 // ---------------------------------------------------------------------------
 // The giver
 
+QString ChiaveEsaurita(qint64 contatore)
+{
+    return PrefissoChiaveEsaurita + QString::number(contatore).rightJustified(14, QLatin1Char('0'));
+}
+
+bool ChiaveDiPraticaChiusa(const QString &chiave)
+{
+    const QString k = chiave.trimmed();
+    if (k.size() != 15 || !k.startsWith(PrefissoChiaveEsaurita, Qt::CaseInsensitive))
+        return false;
+    for (qsizetype i = 1; i < k.size(); ++i)
+        if (!k[i].isDigit() || k[i].unicode() > '9')
+            return false;
+    return k.mid(1).toLongLong() > 0;
+}
+
 bool SpostaPraticaChiusa(dao::Database &db, const QString &chiave)
 {
     if (!tiene(db, QStringLiteral("PraticheEsaurite"), chiave))
@@ -189,7 +205,7 @@ bool SpostaPraticaChiusa(dao::Database &db, const QString &chiave)
                          dao::RecordsetType::Snapshot, {Variant(PrefissoChiaveEsaurita), Variant(dopo)});
     const qint64 ultima = rs->eof() ? 0 : dao::nzString(rs->Fields(0)).mid(1).toLongLong();
     rs->Close();
-    const QString nuova = PrefissoChiaveEsaurita + QString::number(ultima + 1).rightJustified(14, QLatin1Char('0'));
+    const QString nuova = ChiaveEsaurita(ultima + 1);
     for (const QString &tabella : QStringList{QStringLiteral("PraticheEsaurite")} + tabelleFiglie())
         if (conChiave(db, tabella))
             db.Execute(QStringLiteral("UPDATE %1 SET Chiave = ? WHERE Chiave = ?;").arg(tabella),

@@ -107,6 +107,14 @@ void ControllaChiaveSola(dao::Database &db, const QString &chiave, ScritturaPrat
 // again: case keys are digits only, so no case can meet it.
 inline const QString PrefissoChiaveEsaurita = QStringLiteral("E");
 
+// The key of the closed cases' own numbered `contatore`: the letter, then
+// the counter in 14 digits (15 characters, as a case key).
+QString ChiaveEsaurita(qint64 contatore);
+
+// Whether `chiave` is one the program gives a closed case that moved aside
+// (ChiaveEsaurita): no case of Dati ever carries it.
+bool ChiaveDiPraticaChiusa(const QString &chiave);
+
 // A closed case holding `chiave` moves, with its movements, bands and texts,
 // to a key of the closed cases' own (the letter, then a counter): nothing of
 // it is lost. True when there was one. Runs in the caller's transaction.

@@ -1,4 +1,5 @@
 #include "startup/registro/PerditePratiche.h"
+#include "startup/registro/PraticheChiuse.h"
 #include "startup/registro/RigheSenzaPratica.h"
 #include "startup/registro/ScaglioniAltrui.h"
 
@@ -270,6 +271,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     // The keys the numbers of the rows read make: a case among them was read,
     // whatever key its row carries.
     QSet<QString> numeriLetti;
+    // A row of Dati whose key is not its number's: a disk changed one of
+    // them, and the movements of its case may lie under any key.
+    bool conChiaveNonSua = false;
     if (db.hasTable(QStringLiteral("Dati"))) {
         const bool conConto = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("Movimenti"));
         const bool conDate = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("DataInizio")) &&
@@ -298,8 +302,10 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             }
             Caso c;
             c.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
-            if (c.chiave.trimmed().isEmpty())
+            if (c.chiave.trimmed().isEmpty()) {
+                conChiaveNonSua = true;
                 continue;
+            }
             if (conConto)
                 c.conto = ContoMovimentiLetto(rs->Fields(QStringLiteral("M")));
             if (conDate) {
@@ -310,6 +316,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             // one whose number's key it is speaks for the movements of the key.
             const bool propria = ChiaveDelSuoNumero(rs->Fields(QStringLiteral("N")), rs->Fields(QStringLiteral("A")),
                                                     rs->Fields(QStringLiteral("P")), c.chiave);
+            conChiaveNonSua = conChiaveNonSua || !propria;
             if (!casi.contains(piega(c.chiave)) || propria)
                 casi.insert(piega(c.chiave), c);
         }
@@ -364,19 +371,41 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         ovunque = true;
     }
 
+    // The rows a closed case left under its key (PraticheChiuse.h): the
+    // program's own writing, weighed nowhere, unless a case short by its
+    // count past what the copy explains without them joins them.
+    const QList<QString> chiaviCasi = casi.keys();
+    const QSet<QString> insiemeCasi(chiaviCasi.cbegin(), chiaviCasi.cend());
+    bool esauriteIntere = true;
+    for (const dao::LostRows &l : perse)
+        esauriteIntere = esauriteIntere && !(eTabella(l.table, "PraticheEsaurite") && trattoPerso(l));
+    QSet<QString> chiuse =
+        chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, false, esauriteIntere);
+
     // Each count judged against the rows (ContiMovimenti): a damaged one
     // is named, and weighs from here on as the movements its case holds.
     qint64 orfani = 0;
-    for (auto it = letti.cbegin(); it != letti.cend(); ++it)
-        if (!casi.contains(it.key()))
-            orfani += it.value();
-    {
+    const auto giudice = [&] {
+        orfani = 0;
+        for (auto it = letti.cbegin(); it != letti.cend(); ++it)
+            if (!casi.contains(it.key()) && !chiuse.contains(it.key()))
+                orfani += it.value();
         QList<std::pair<std::optional<qint64>, qint64>> conti;
         for (auto it = casi.cbegin(); it != casi.cend(); ++it)
             conti.append({it->conto, letti.value(it.key())});
-        esito.conti = ContiMovimenti(
-            conti, MovimentiAltrove{persi, persiContati ? std::optional<qint64>(alPiu) : std::nullopt, orfani,
-                                    datiPersi});
+        return ContiMovimenti(conti, MovimentiAltrove{persi, persiContati ? std::optional<qint64>(alPiu) : std::nullopt,
+                                                      orfani, datiPersi});
+    };
+    esito.conti = giudice();
+    const bool contiCorti = std::any_of(casi.cbegin(), casi.cend(), [&](const Caso &c) {
+        const qint64 n = letti.value(piega(c.chiave));
+        return c.conto && *c.conto > n && esito.conti.giudica(c.conto, n) == EsitoConto::Danneggiato;
+    });
+    if (contiCorti && !chiuse.isEmpty()) {
+        chiuse = chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, true, esauriteIntere);
+        esito.conti = giudice();
+    }
+    {
         for (auto it = casi.begin(); it != casi.end(); ++it) {
             const qint64 n = letti.value(it.key());
             switch (esito.conti.giudica(it->conto, n)) {
@@ -471,7 +500,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         // The keys that hold movements whose owner the copy does not tell.
         QStringList conAltrui;
         for (auto it = letti.cbegin(); it != letti.cend(); ++it)
-            if (!casi.contains(it.key()) && it.value() > 0)
+            if (!casi.contains(it.key()) && !chiuse.contains(it.key()) && it.value() > 0)
                 conAltrui << it.key();
         for (auto it = casi.cbegin(); it != casi.cend(); ++it)
             if ((it->conto && letti.value(it.key()) < *it->conto) || it->forseCeduti)
@@ -555,10 +584,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         for (auto it = tutteAttese.cbegin(); it != tutteAttese.cend(); ++it)
             if (eTabella(it.key(), "Dati"))
                 datiMancanti = std::max<qint64>(*it - ContaRecord(db, QStringLiteral("Dati")), 0);
-    const QList<QString> chiaviCasi = casi.keys();
     QSet<QString> proprietarie;
     QHash<QString, QSet<QString>> diNessuno;
-    const int nominate = righeSenzaPratica(db, QSet<QString>(chiaviCasi.cbegin(), chiaviCasi.cend()), numeriLetti,
+    const int nominate = righeSenzaPratica(db, insiemeCasi, numeriLetti, chiuse,
                                            datiPersi ? datiMancanti : std::optional<qint64>(0), esito, proprietarie,
                                            diNessuno);
     // Only the stretches' own count tells how many cases lost every row:
@@ -584,13 +612,13 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     for (auto it = casi.cbegin(); it != casi.cend(); ++it)
         if (it->conto && *it->conto == letti.value(it.key()))
             contate.insert(it.key());
-    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, esito);
+    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, chiuse, esito);
     // The bands that cannot all be their case's: a key a disk turned into
     // another case's that the copy holds.
     bool bandeDanneggiate = esito.senzaPratica.value(QStringLiteral("Scaglioni")) > 0;
     for (const dao::LostRows &l : perse)
         bandeDanneggiate = bandeDanneggiate || (eTabella(l.table, "Scaglioni") && trattoPerso(l));
-    scaglioniAltrui(db, casi, numeriLetti, bandeDanneggiate, esito);
+    scaglioniAltrui(db, casi, numeriLetti, bandeDanneggiate, chiuse, esito);
     esito.tabelle = QStringList(altre.cbegin(), altre.cend());
     esito.tabelle.sort();
     return esito;

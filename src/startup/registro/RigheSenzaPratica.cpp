@@ -64,7 +64,7 @@ QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::
 }
 
 int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
+                      const QSet<QString> &chiuse, const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
                       QHash<QString, QSet<QString>> &diNessuno)
 {
     // A key of another make is a case's in a file written by other hands,
@@ -87,7 +87,7 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
                                    dao::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->MoveNext()) {
             const QString k = dao::nzString(rs->Fields(QStringLiteral("K")));
-            if (casi.contains(piega(k)))
+            if (casi.contains(piega(k)) || chiuse.contains(piega(k.trimmed())))
                 continue;
             const qint64 n = rs->Fields(QStringLiteral("N")).toLong();
             if (!diUnCaso(k)) {
@@ -138,7 +138,7 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 }
 
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
-                            QSet<QString> proprietarie, PerditePratiche &esito)
+                            QSet<QString> proprietarie, const QSet<QString> &chiuse, PerditePratiche &esito)
 {
     // The keys whose owner is known: a case whose number makes it, whose row
     // carries another key; or a case whose row was lost, but where the
@@ -164,6 +164,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             QString chiave; // folded
             QString comeScritta;
             bool orfana;
+            bool chiusa; // a closed case's: no one's to name, no case beside it
         };
         std::vector<Riga> righe;
         QHash<QString, qint64> perCaso;
@@ -174,24 +175,28 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                 const QString k = dao::nzString(rs->Fields(QStringLiteral("K")));
                 const QString f = piega(k);
                 const bool diUnCaso = mostrate.contains(f);
+                const bool chiusa = !diUnCaso && chiuse.contains(piega(k.trimmed()));
                 if (diUnCaso)
                     ++perCaso[f];
-                righe.push_back({f, k.trimmed(), !diUnCaso});
+                righe.push_back({f, k.trimmed(), !diUnCaso && !chiusa, chiusa});
             }
         }
         bool ordinate = true;
         {
             QString ultima;
             for (const Riga &r : righe)
-                if (!r.orfana) {
+                if (!r.orfana && !r.chiusa) {
                     ordinate = ordinate && ultima <= r.chiave;
                     ultima = r.chiave;
                 }
         }
         const auto vicina = [&](size_t i, int verso) {
-            for (size_t k = i; verso < 0 ? k-- > 0 : ++k < righe.size();)
+            for (size_t k = i; verso < 0 ? k-- > 0 : ++k < righe.size();) {
+                if (righe[k].chiusa)
+                    return QString();
                 if (!righe[k].orfana)
                     return righe[k].chiave;
+            }
             return QString();
         };
         // Bands carry the number a save gave them in turn: of a case whose

@@ -107,8 +107,10 @@ QList<dao::LostRows> conLePerditeSenzaPosto(dao::Database &db, const QList<dao::
 // to `proprietarie`; the keys of the rows counted in `esito.senzaPratica`
 // (folded), by table, to `diNessuno`. Returns the lines of cases whose row
 // is there or was lost.
+// The rows under a key of `chiuse` (folded) are a closed case's, and weigh
+// nowhere.
 int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                      const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
+                      const QSet<QString> &chiuse, const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
                       QHash<QString, QSet<QString>> &diNessuno);
 
 // The cases the rows of `esito.senzaPratica` may be of, where nothing else
@@ -121,7 +123,9 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 // but a case of `contate`, whose own count of movements says it holds all
 // of them, for the movements. The keys of `proprietarie` are cases' too:
 // their owner is the row their number makes.
+// The rows of a closed case (`chiuse`) are no one's to name, and no case's
+// rows beside them.
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
-                            QSet<QString> proprietarie, PerditePratiche &esito);
+                            QSet<QString> proprietarie, const QSet<QString> &chiuse, PerditePratiche &esito);
 
 } // namespace registro

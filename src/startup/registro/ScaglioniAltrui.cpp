@@ -467,7 +467,7 @@ PerditaPratica &rigaScaglioni(PerditePratiche &esito, const QString &k, const QS
 } // namespace
 
 void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &numeri, bool danni,
-                     PerditePratiche &esito)
+                     const QSet<QString> &chiuse, PerditePratiche &esito)
 {
     if (!db.hasTable(QStringLiteral("Scaglioni")))
         return;
@@ -521,9 +521,11 @@ void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const Q
     // Where the copy's bands show damage, the cases written one after the
     // other whose ladders may be one: either may hold the other's band. A
     // band under the key of a case whose row did not read (lost, or a key a
-    // disk changed) shows such damage by itself.
+    // disk changed) shows such damage by itself; a closed case's does not
+    // (its ladder may carry on the one written before it, as any case's).
+    const auto ignota = [&](const QString &k) { return !testimoni.nominabile(k) && !chiuse.contains(k); };
     for (const auto &[x, y] : testimoni.contigui())
-        if (danni || !di.isEmpty() || !testimoni.nominabile(x) || !testimoni.nominabile(y)) {
+        if (danni || !di.isEmpty() || ignota(x) || ignota(y)) {
             coppia(x, y);
             coppia(y, x);
         }

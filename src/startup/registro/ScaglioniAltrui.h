@@ -40,8 +40,9 @@ namespace registro
 // the words added to its line.
 // `numeri`: the keys the numbers of the cases' rows read make (a case
 // whose row carries another key comes in under its number's); `danni`:
-// the band table lost rows, or holds bands under a key of no case.
+// the band table lost rows, or holds bands under a key of no case; `chiuse`:
+// the keys of the closed cases' bands (PraticheChiuse.h), which show no damage.
 void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &numeri, bool danni,
-                     PerditePratiche &esito);
+                     const QSet<QString> &chiuse, PerditePratiche &esito);
 
 } // namespace registro

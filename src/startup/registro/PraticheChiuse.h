@@ -1,0 +1,45 @@
+#pragma once
+
+// Part of the ledger of a copy (PerditePerPratica, PerditePratiche.h): the
+// rows a closed case leaves. Closing a case moves its row of Dati into
+// PraticheEsaurite and leaves its movements, bands and texts under its key;
+// a backup copies Dati and those tables, not the closed cases. So every copy
+// of an archive in which a case was ever closed holds rows under a key no
+// case of the copy carries, and so did the earlier program's copies: they
+// are the program's own writing, and witness nothing.
+//
+// Such rows stand beside damage only where another witness joins them:
+// - a key the program cannot write (garbled, empty): a disk made it, and
+//   any other key of no case in its table may be one a disk changed too;
+// - the copy lost rows of Dati, or holds one whose key is not its
+//   number's: a key of a number may be that case's;
+// - a case short by its own count of movements past what the copy
+//   otherwise explains: its movements may lie under such a key;
+// - the order the program wrote them in: every save writes a case's
+//   movements together, and a side of its bands together, each band taking
+//   the next number; rows under such a key that lie apart, another key's
+//   between, or within another case's run, are not as the program left them.
+// Where none joins them, they are a closed case's. A copy that holds the
+// closed cases themselves (the archive the start recovers) names them, and
+// read whole, it names every one.
+
+#include "startup/registro/RigheSenzaPratica.h"
+
+namespace registro
+{
+
+// The keys (folded) of the rows of `db`'s movements and bands that are a
+// closed case's: of no case of `casi` (folded keys of the rows of Dati) nor
+// of `numeriLetti` (the keys the numbers of the rows read make), and either
+// a closed case's of the copy (PraticheEsaurite), or of a shape the program
+// writes (a number's key, or a closed case's own) with no witness joined to
+// them; where the copy holds PraticheEsaurite read whole (`esauriteIntere`:
+// it lost no row), its keys alone. `datiIncerti`: the copy lost rows of Dati, or a row of it carries a
+// key not its number's (its case's rows may lie under any key of a number);
+// `contiCorti`: a case is
+// short of movements by its own count past what the copy explains without
+// these rows.
+QSet<QString> chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
+                                     bool datiIncerti, bool contiCorti, bool esauriteIntere);
+
+} // namespace registro

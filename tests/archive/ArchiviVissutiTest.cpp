@@ -1,0 +1,313 @@
+// Archives that lived as an office lives them: cases typed and saved again,
+// ladders typed at different times, cases duplicated, deleted, closed
+// through "Elimina pratiche esaurite" (their movements, bands and texts stay
+// under their key), and a closed case's number given to a new case. Every
+// row such an archive holds is one the program wrote, so each copy of it (the
+// program's own backup, the Windows program's Jet 3 and Jet 4) is a sound
+// copy: the search lists it as such, and the restore through the window,
+// into an empty archive and over one holding the same cases older, says
+// "con successo", names nothing, and brings every case of the copy in as it
+// was typed; the closed cases' rows come in nowhere.
+
+#include "FixtureArchivioVissuto.h"
+#include "FixtureCopieDanneggiate.h"
+#include "GiudiceRipristino.h"
+
+#include "archive/restore/CopiaSalvata.h"
+
+#include <iostream>
+
+using dao::Variant;
+using fixture::TabellaEsportata;
+using fixture::vissuto::Diario;
+using fixture::vissuto::Periodo;
+using jetwriter::Versione;
+
+namespace
+{
+
+enum class Copia { Nostra, Jet3, Jet4 };
+
+const char *nome(Copia c)
+{
+    return c == Copia::Nostra ? "la copia del programma" : c == Copia::Jet3 ? "Jet 3" : "Jet 4";
+}
+
+class ArchiviVissuti : public fixture::CopieDanneggiate
+{
+  protected:
+    // The archive emptied as a new installation leaves it (no case, no
+    // closed case).
+    void archivioVuoto()
+    {
+        svuotaArchivio();
+        dbArchivio->Execute(QStringLiteral("DELETE * FROM PraticheEsaurite"));
+    }
+
+    // The archive's case tables as a direct read gives them.
+    static QHash<QString, TabellaEsportata> lettura(dao::Database &db)
+    {
+        QHash<QString, TabellaEsportata> t;
+        for (const char *nome : {"Dati", "ScalTot", "Scaglioni"}) {
+            TabellaEsportata e;
+            for (const dao::FieldDef &f : db.tableDef(QLatin1String(nome)).fields)
+                e.colonne << f.name;
+            for (const fixture::RigaTesto &r : fixture::RigheArchivio(db, QLatin1String(nome))) {
+                QStringList riga;
+                for (const QString &c : std::as_const(e.colonne))
+                    riga << r.value(c);
+                e.righe << riga;
+            }
+            t.insert(QLatin1String(nome), e);
+        }
+        return t;
+    }
+
+    // A backup of the archive as it is now, by the program's command, into
+    // a folder of its own: the copy's file.
+    QString salva(const QString &nomeCartella)
+    {
+        const QString base = dir.file(nomeCartella);
+        QDir().mkpath(base);
+        return fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
+    }
+
+    // The archive as it is now copied as the user copies it (the program's
+    // own backup, the Windows program's Jet 3 and Jet 4), each copy found by
+    // the window's search and restored by its "Ripristina", into an empty
+    // archive and over the archive the copy `prima` (an earlier backup of the
+    // same archive) gives: the search lists it as sound, the restore says
+    // "con successo", names nothing, and every case of the copy comes in as
+    // the archive holds it now.
+    void ogniCopiaSiRipristinaConSuccesso(const QString &giro, const QString &prima)
+    {
+        const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
+        QHash<Copia, QString> basi;
+        for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
+            const QString base = dir.file(QStringLiteral("jet%1-%2").arg(int(c)).arg(giro));
+            ASSERT_TRUE(fixture::ScriviBackupJet(
+                *dbArchivio, cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"),
+                QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
+                c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
+            basi.insert(c, base);
+        }
+        basi.insert(Copia::Nostra, QFileInfo(QFileInfo(salva(QStringLiteral("nostra-") + giro)).path()).path());
+        for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
+            for (const bool sopra : {false, true}) {
+                SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
+                // The search alone: the copy is counted whole, with no damage.
+                const archivio::ConteggioCopia conto =
+                    archivio::ContaPraticheCopia(cartellaCopie(basi.value(c)) + QStringLiteral("/VestroRiv.mdb"));
+                EXPECT_TRUE(conto.motivo.isEmpty()) << conto.motivo.toStdString();
+                EXPECT_EQ(conto.pratiche, std::optional<long>(sana.value(QStringLiteral("Dati")).righe.size()));
+                archivioVuoto();
+                QHash<QString, QList<fixture::RigaTesto>> righePrima;
+                if (sopra) {
+                    QStringList errori;
+                    const QString m = fixture::RipristinaComeLaFinestra(prima, errori);
+                    ASSERT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+                    righePrima = fixture::RigheDellArchivio(
+                        *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
+                }
+                const QStringList boxes = ripristinaDallaRicerca(basi.value(c));
+                const QString messaggio = boxes.join(QLatin1Char('\n'));
+                if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
+                    std::cout << messaggio.toStdString() << "\n";
+                EXPECT_FALSE(messaggio.contains(QStringLiteral("danneggiat"))) << messaggio.toStdString();
+                EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
+                    << messaggio.toStdString();
+                for (const QString &riga : fixture::LineeMessaggio(messaggio))
+                    EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
+                const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, righePrima, messaggio);
+                EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
+                                       << messaggio.toStdString();
+                // Every case of the copy as typed: over the archive, in place
+                // of the older one.
+                const TabellaEsportata &dati = sana[QStringLiteral("Dati")];
+                const qsizetype u = dati.colonne.indexOf(QStringLiteral("UltimaModifica"));
+                const qsizetype k = dati.colonne.indexOf(QStringLiteral("Chiave"));
+                for (const QStringList &r : dati.righe) {
+                    auto rs = dbArchivio->OpenRecordset(
+                        QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"), dao::RecordsetType::Snapshot,
+                        {Variant(r.value(k))});
+                    ASSERT_FALSE(rs->eof()) << r.value(k).toStdString();
+                    EXPECT_EQ(fixture::Normale(rs->Fields(0)), fixture::Normale(r.value(u))) << r.value(k).toStdString();
+                }
+            }
+    }
+};
+
+const QList<Periodo> kScalaDue = {{"31-12-2020", true, {{0, 1000, 5}, {1001, 2000, 6}}}};
+const QList<Periodo> kScalaTre = {{"31-12-2019", true, {{0, 500, 4}, {500, 3000, 4.5}}},
+                                  {"31-12-2020", true, {{500, 1000, 4.75}}}};
+const QList<Periodo> kScalaDebitore = {{"31-12-2020", true, {{0, 5000, 9}, {5000, 9000, 9.5}}}};
+
+// How the cases of the archive of five end up, beside the closed 3/2020.
+enum class Dopo {
+    Chiusa, // 3/2020 closed
+    // Then a new case typed under its number, closed in turn with 4/2020; a
+    // copy under a number of its own, a progressive, a case deleted and
+    // typed again, a case saved again.
+    UnaVitaIntera,
+};
+
+} // namespace
+
+// Five cases of 2020, typed on different days, 2/2020 and 3/2020 by bands
+// (2/2020's creditor side typed before 3/2020's ladder, its debtor side
+// after), then 3/2020 closed through "Elimina pratiche esaurite"; an earlier
+// backup holds them all open. Each copy restores "con successo" with nothing
+// named, into an empty archive and over the earlier one; so it does when a
+// new case took 3/2020's number (the closed one moved aside under a key of
+// the closed cases' own) and was closed in turn, a closed case's number was
+// given again, beside copies, progressives, cases deleted and typed again.
+TEST_F(ArchiviVissuti, UnArchivioConPraticheChiuseSiRipristinaConSuccesso)
+{
+    for (const Dopo dopo : {Dopo::Chiusa, Dopo::UnaVitaIntera}) {
+        SCOPED_TRACE(int(dopo));
+        archivioVuoto();
+        Diario d(dbArchivio);
+        d.nuova(1, 3, Diario::il(1, 3, 2023));
+        d.nuova(2, 4, Diario::il(2, 3, 2023), 3);
+        d.nuova(3, 5, Diario::il(3, 3, 2023), 1);
+        d.nuova(4, 3, Diario::il(4, 3, 2023));
+        d.nuova(5, 4, Diario::il(5, 3, 2023));
+        d.scala(2, false, kScalaDue, Diario::il(6, 3, 2023));
+        d.scala(3, false, kScalaTre, Diario::il(7, 3, 2023));
+        d.scala(2, true, kScalaDebitore, Diario::il(8, 3, 2023));
+        if (HasFatalFailure())
+            return;
+        const QString prima = salva(QStringLiteral("prima-%1").arg(int(dopo)));
+        // Every case saved again since that backup: the copy holds each in a
+        // later state than the archive it is restored over.
+        for (const int n : {1, 2, 3, 4, 5})
+            d.salva(n, 1, n == 1 ? 4 : 3 + n % 3, Diario::il(n, 4, 2023, 9));
+        d.chiudi({3});
+        if (dopo == Dopo::UnaVitaIntera) {
+            // A new 3/2020 (the closed one moves aside under a key of the
+            // closed cases' own), typed, then closed in turn with 4/2020.
+            d.nuova(3, 2, Diario::il(2, 4, 2023), 1);
+            d.scala(3, false, kScalaDue, Diario::il(3, 4, 2023));
+            d.duplica(2, 6, 1, Diario::il(4, 4, 2023));
+            d.chiudi({3, 4});
+            d.duplica(5, 5, 2, Diario::il(5, 4, 2023));
+            d.cancella({1});
+            d.nuova(1, 6, Diario::il(6, 4, 2023), 2);
+            d.scala(1, true, kScalaTre, Diario::il(7, 4, 2023));
+            d.salva(2, 1, 5, Diario::il(8, 4, 2023));
+            d.nuova(4, 3, Diario::il(9, 4, 2023));
+        }
+        if (HasFatalFailure())
+            return;
+        // The closed cases' rows are still there, under keys no case carries.
+        EXPECT_GT(fixture::Conta(*dbArchivio, QStringLiteral("ScalTot"),
+                                 QStringLiteral("Chiave NOT IN (SELECT Chiave FROM Dati)")),
+                  0);
+        ogniCopiaSiRipristinaConSuccesso(QString::number(int(dopo)), prima);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Archives that lived, drawn from a fixed seed: cases typed (now and then
+// under a closed case's number), saved again with other movements, ladders
+// typed on either side, cases closed, deleted, copied under a number of
+// their own or as a progressive, and cases taken from a backup by a restore
+// over the archive. Each archive is copied as the user copies it and
+// restored into an empty archive and over an earlier backup of itself: "con
+// successo", nothing named, every case as typed. VESTRO_VISSUTI_GIRI and
+// VESTRO_VISSUTI_SEME run others.
+TEST_F(ArchiviVissuti, LeStorieACasoSiRipristinanoConSuccesso)
+{
+    const int giri = qEnvironmentVariableIsSet("VESTRO_VISSUTI_GIRI") ? qEnvironmentVariableIntValue("VESTRO_VISSUTI_GIRI")
+                                                                       : 2;
+    const quint32 seme = qEnvironmentVariableIsSet("VESTRO_VISSUTI_SEME")
+                             ? quint32(qEnvironmentVariableIntValue("VESTRO_VISSUTI_SEME"))
+                             : 6007;
+    QRandomGenerator caso(seme);
+    for (int giro = 0; giro < giri; ++giro) {
+        SCOPED_TRACE(QStringLiteral("archivio %1 dal seme %2").arg(giro).arg(seme).toStdString());
+        archivioVuoto();
+        Diario d(dbArchivio);
+        // Every case of Dati by number and progressive.
+        const auto tutte = [] {
+            QList<std::pair<int, int>> n;
+            auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Numero, ProgressivoPratica FROM Dati ORDER BY "
+                                                               "Numero, ProgressivoPratica"));
+            for (; !rs->eof(); rs->MoveNext())
+                n.append({int(rs->Fields(0).toLong()), int(rs->Fields(1).toLong())});
+            return n;
+        };
+        int prossimo = 1;
+        QString prima;
+        QStringList passi;
+        for (int passo = 0; passo < 26; ++passo) {
+            const QDateTime quando = Diario::il(1, 3, 2023).addSecs(3600 * passo);
+            const QList<int> aperte = d.aperte();
+            const QList<int> chiuse = d.chiuse();
+            const int genere = aperte.size() < 3 ? 0 : int(caso.bounded(14));
+            const int una = aperte.isEmpty() ? 0 : aperte[int(caso.bounded(int(aperte.size())))];
+            if (genere < 4) {
+                // A new case, now and then under a closed case's number.
+                int numero = prossimo;
+                if (!chiuse.isEmpty() && caso.bounded(3) == 0)
+                    numero = chiuse[int(caso.bounded(int(chiuse.size())))];
+                if (aperte.contains(numero))
+                    numero = prossimo;
+                prossimo = std::max(prossimo, numero + 1);
+                d.nuova(numero, 1 + int(caso.bounded(6)), quando, int(caso.bounded(4)));
+                passi << QStringLiteral("nuova %1").arg(numero);
+            } else if (genere < 6) {
+                d.salva(una, 1, int(caso.bounded(7)), quando);
+                passi << QStringLiteral("salva %1").arg(una);
+            } else if (genere < 9) {
+                const bool debitore = caso.bounded(3) == 0;
+                d.scala(una, debitore, caso.bounded(8) == 0 ? QList<Periodo>{} : Diario::scalaACaso(caso), quando);
+                passi << QStringLiteral("scala %1%2").arg(una).arg(debitore ? "d" : "c");
+            } else if (genere < 10) {
+                d.chiudi({una});
+                passi << QStringLiteral("chiudi %1").arg(una);
+            } else if (genere < 11) {
+                d.cancella({una});
+                passi << QStringLiteral("cancella %1").arg(una);
+            } else if (genere < 12) {
+                if (caso.bounded(2) == 0) {
+                    d.duplica(una, prossimo, 1, quando);
+                    passi << QStringLiteral("duplica %1 in %2").arg(una).arg(prossimo);
+                    ++prossimo;
+                } else {
+                    int progressivo = 2;
+                    while (gestione::ChiaveEsistente(*dbArchivio, una, 2020, qint16(progressivo)) ||
+                           !ChiaveLibera(*dbArchivio, ChiavePratica(una, 2020, qint16(progressivo))))
+                        ++progressivo;
+                    d.duplica(una, una, progressivo, quando);
+                    passi << QStringLiteral("duplica %1-%2").arg(una).arg(progressivo);
+                }
+            } else {
+                // Cases taken back from a backup by a restore over the
+                // archive (their bands come after every other).
+                const QString copia = salva(QStringLiteral("giro%1-%2").arg(giro).arg(passo));
+                for (int k = 0; k < 2; ++k)
+                    dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = #01/01/2018# WHERE Numero = ?"),
+                                        {Variant(qint64(aperte[int(caso.bounded(int(aperte.size())))]))});
+                QStringList errori;
+                const QString m = fixture::RipristinaComeLaFinestra(copia, errori);
+                ASSERT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString() << "\n"
+                                                                         << passi.join(QStringLiteral(", ")).toStdString();
+                passi << QStringLiteral("ripristino");
+            }
+            if (HasFatalFailure())
+                return;
+            if (passo == 13)
+                prima = salva(QStringLiteral("prima-%1").arg(giro));
+        }
+        // Every case saved once more: each newer in the copy than in the
+        // earlier backup.
+        for (const auto &[numero, progressivo] : tutte())
+            d.salva(numero, progressivo, 1 + numero % 5, Diario::il(1, 6, 2023).addSecs(numero * 10 + progressivo));
+        SCOPED_TRACE(passi.join(QStringLiteral(", ")).toStdString());
+        ogniCopiaSiRipristinaConSuccesso(QString::number(giro), prima);
+        if (HasFatalFailure())
+            return;
+    }
+}

@@ -1,0 +1,258 @@
+#pragma once
+// An archive as an office lives it, written through the program's own
+// operations: cases typed and saved again, ladders of bands typed on either
+// side at different times, cases duplicated (under a new number or as a
+// progressive), deleted, closed through "Elimina pratiche esaurite" (their
+// movements, bands and texts stay under their key), and a closed case's
+// number given to a new case (the closed case then moves aside, with its
+// rows, under a key of the closed cases' own). Every row shape such an
+// archive holds is one the program wrote: a copy of it is a sound copy.
+
+#include "Fixture.h"
+
+#include "casefile/entry/EditorScaglioni.h"
+#include "casefile/management/elenco/CancellazionePratiche.h"
+#include "casefile/management/elenco/TestataPratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
+#include "common/dbhelpers/DbHelpers.h"
+#include "common/globals/Globals.h"
+#include "platform/dao/Recordset.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace fixture::vissuto
+{
+
+// One bracket as typed: its lowest and highest amount and its rate.
+struct Gradino {
+    double minimo, massimo, tasso;
+};
+// One period as typed: its end ("dd-MM-yyyy"), its currency, its brackets.
+struct Periodo {
+    QString al;
+    bool euro;
+    QList<Gradino> gradini;
+};
+
+// The user's hand on the archive `db`: each call is one thing a user does,
+// done through the program's operation for it.
+class Diario
+{
+  public:
+    explicit Diario(dao::Database &db, qint16 anno = 2020) : m_fisso(&db), m_anno(anno) {}
+    // The archive `db` points at whenever it is used (a backup closes and
+    // opens the program's archive again).
+    explicit Diario(dao::DatabasePtr &db, qint16 anno = 2020) : m_puntatore(&db), m_anno(anno) {}
+
+    static QDateTime il(int giorno, int mese, int anno, int ora = 10)
+    {
+        return QDateTime(QDate(anno, mese, giorno), QTime(ora, 0));
+    }
+
+    // A new case typed in the header window under `numero` (a closed case's
+    // number too: the closed case moves aside first), then its movements
+    // saved by the case window; `bande`: its creditor (1) and debtor (2)
+    // sides go by bands.
+    void nuova(int numero, int movimenti, const QDateTime &quando, int bande = 0)
+    {
+        gestione::DatiTestata t;
+        t.Numero = numero;
+        t.Anno = m_anno;
+        t.Creditore = QStringLiteral("Creditore %1").arg(numero);
+        t.Debitore = QStringLiteral("Debitore %1").arg(numero);
+        t.Causale = QStringLiteral("Fattura %1").arg(numero);
+        ASSERT_EQ(gestione::InserisciNuovaPratica(db(), t, quando), gestione::EsitoScrittura::Scritta);
+        db().Execute(QStringLiteral("UPDATE Dati SET TassoFisso = ?, TassoFisso_Deb = ? WHERE Anno = ? AND Numero = ? "
+                                    "AND ProgressivoPratica = 1"),
+                     {dao::Variant::byte((bande & 1) ? 2 : 0), dao::Variant::byte((bande & 2) ? 2 : 0),
+                      dao::Variant::integer(m_anno), dao::Variant(qint64(numero))});
+        salva(numero, 1, movimenti, quando);
+    }
+
+    // The case window's save of case `numero`-`progressivo` holding
+    // `movimenti` movements: its answers, its summary texts, its movements
+    // (those stored under its key replaced) and their count, at `quando`.
+    void salva(int numero, int progressivo, int movimenti, const QDateTime &quando)
+    {
+        const NumeroPratica n{numero, m_anno, qint16(progressivo)};
+        const QString chiave = ChiaveDaScrivere(db(), n, ScritturaPratica::Registrare);
+        dao::TransactionGuard tx;
+        const dao::Params parti = {dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),
+                                   dao::Variant::integer(qint16(progressivo))};
+        db().Execute(QStringLiteral("UPDATE Dati SET DataInizio = #01/01/2019#, DataFine = #12/31/2020#, "
+                                    "Capitale = ?, CapitaleE = ?, Euro = True, TipoCredito = 0, Rendistato = False, "
+                                    "Rendimento_BOT = False, CalcoloTassoUsura = False, TassoUsura = 0, "
+                                    "PrimoGiornoProduttivo = True, UltimaModifica = ?, Movimenti = ? "
+                                    "WHERE Anno = ? AND Numero = ? AND ProgressivoPratica = ?"),
+                     dao::Params{dao::Variant(1000.0 * numero * 1936.27), dao::Variant(1000.0 * numero),
+                                 dao::Variant(quando), dao::Variant::integer(qint16(movimenti))} +
+                         parti);
+        db().Execute(QStringLiteral("DELETE FROM RaccoltaInformazioni WHERE Chiave = ?"), {dao::Variant(chiave)});
+        for (int v = 0; v < 35; ++v)
+            db().Execute(QStringLiteral("INSERT INTO RaccoltaInformazioni (Chiave, Pannello, Valore) VALUES (?, ?, ?)"),
+                         {dao::Variant(chiave), dao::Variant::integer(qint16(v)),
+                          dao::Variant(QStringLiteral("Voce %1 della pratica %2").arg(v + 1).arg(numero))});
+        db().Execute(QStringLiteral("DELETE FROM ScalTot WHERE Chiave = ?"), {dao::Variant(chiave)});
+        for (int m = 0; m < movimenti; ++m)
+            db().Execute(QStringLiteral("INSERT INTO ScalTot (Tasso, TassoSoglia, Data, Anticipo, AnticipoE, Chiave, "
+                                        "Causale, TassoAuto, ValutaOriginaria, Accessorio, TassoMinimo) "
+                                        "VALUES (2.5, 9.75, ?, ?, ?, ?, ?, True, 'E', False, False)"),
+                         {dao::Variant(QDate(2019, 2, 1).addDays(7 * m + numero)),
+                          dao::Variant(10.0 * (m + numero) * 1936.27), dao::Variant(10.0 * (m + numero)),
+                          dao::Variant(chiave),
+                          dao::Variant(QStringLiteral("Acconto %1 della pratica %2").arg(m + 1).arg(numero))});
+        tx.commit();
+    }
+
+    // The side of case `numero` typed anew in the band editor, period by
+    // period, and stored as its Fine stores it; the case last changed at
+    // `quando`.
+    void scala(int numero, bool debitore, const QList<Periodo> &periodi, const QDateTime &quando,
+               int progressivo = 1)
+    {
+        const std::optional<QString> chiave = ChiaveInArchivio(db(), {numero, m_anno, qint16(progressivo)});
+        ASSERT_TRUE(chiave);
+        Muti servizi;
+        // The editor stores into the program's archive: this one, meanwhile.
+        ConArchivio con(db());
+        entry::EditorScaglioni e(servizi, *chiave, debitore);
+        e.dataInizioPratica = QStringLiteral("01-01-2019");
+        e.dataFinePratica = QStringLiteral("31-12-2020");
+        e.Carica();
+        e.CancellaTutto();
+        for (const Periodo &p : periodi) {
+            e.ClicValuta(p.euro);
+            e.txtAl = p.al;
+            for (qsizetype k = 0; k < p.gradini.size(); ++k) {
+                e.fasce[size_t(k)].minimo = p.gradini[k].minimo;
+                e.fasce[size_t(k)].massimo = p.gradini[k].massimo;
+                e.fasce[size_t(k)].tasso = p.gradini[k].tasso;
+            }
+            ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
+                                    "ProgressivoPratica = ?"),
+                     {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),
+                      dao::Variant::integer(qint16(progressivo))});
+    }
+
+    // The cases selected in "Elimina pratiche esaurite" and closed.
+    void chiudi(const QList<int> &numeri)
+    {
+        gestione::ChiudiPratiche(db(), parti(numeri));
+    }
+
+    // The cases deleted with all their rows.
+    void cancella(const QList<int> &numeri, int progressivo = 1)
+    {
+        gestione::CancellaPratiche(db(), parti(numeri, progressivo));
+    }
+
+    // A copy of case `da` with all its rows, under number `a` (progressive
+    // 1) or, with `a` equal to `da`, as its next progressive.
+    void duplica(int da, int a, int progressivo, const QDateTime &quando)
+    {
+        gestione::DatiTestata t;
+        t.Numero = a;
+        t.Anno = m_anno;
+        t.ProgressivoPratica = qint16(progressivo);
+        t.Creditore = QStringLiteral("Creditore %1").arg(a);
+        t.Debitore = QStringLiteral("Debitore copiato %1-%2").arg(a).arg(progressivo);
+        t.Causale = QStringLiteral("Fattura %1").arg(a);
+        ASSERT_EQ(gestione::DuplicaPratica(db(), ChiavePratica(da, m_anno, 1), t, quando),
+                  gestione::EsitoScrittura::Scritta);
+    }
+
+    // A ladder of one side as a user may type it: one or two periods, each of
+    // one to four rungs, the first from 0, 0,01, 1 or 500, each next one from
+    // the last's highest amount or a cent or a unit more.
+    static QList<Periodo> scalaACaso(QRandomGenerator &caso)
+    {
+        QList<Periodo> periodi;
+        const QStringList fini = caso.bounded(2) == 0 ? QStringList{QStringLiteral("31-12-2019"), QStringLiteral("31-12-2020")}
+                                                      : QStringList{QStringLiteral("31-12-2020")};
+        for (const QString &al : fini) {
+            Periodo p{al, true, {}};
+            const double primi[] = {0, 0.01, 1, 500};
+            double minimo = primi[caso.bounded(4)];
+            const int gradini = 1 + int(caso.bounded(4));
+            for (int k = 0; k < gradini; ++k) {
+                const double massimo = minimo + double(500 * (1 + caso.bounded(5)));
+                p.gradini << Gradino{minimo, massimo, 1 + caso.bounded(1100) / 100.0};
+                const double scarti[] = {0, 0.01, 1};
+                minimo = massimo + scarti[caso.bounded(3)];
+            }
+            periodi << p;
+        }
+        return periodi;
+    }
+
+    // The numbers of the open cases of progressive 1, in order.
+    QList<int> aperte() const
+    {
+        QList<int> n;
+        auto rs = db().OpenRecordset(
+            QStringLiteral("SELECT Numero FROM Dati WHERE Anno = ? AND ProgressivoPratica = 1 ORDER BY Numero"),
+            dao::RecordsetType::Snapshot, {dao::Variant::integer(m_anno)});
+        for (; !rs->eof(); rs->MoveNext())
+            n << int(rs->Fields(0).toLong());
+        return n;
+    }
+    // The numbers of the closed cases that still hold their number's key.
+    QList<int> chiuse() const
+    {
+        QList<int> n;
+        auto rs = db().OpenRecordset(QStringLiteral("SELECT Numero, Chiave FROM PraticheEsaurite WHERE Anno = ? "
+                                                    "ORDER BY Numero"),
+                                     dao::RecordsetType::Snapshot, {dao::Variant::integer(m_anno)});
+        for (; !rs->eof(); rs->MoveNext())
+            if (!dao::nzString(rs->Fields(1)).startsWith(PrefissoChiaveEsaurita))
+                n << int(rs->Fields(0).toLong());
+        return n;
+    }
+
+  private:
+    class Muti : public entry::ServiziScaglioni
+    {
+      public:
+        QStringList detti;
+        void MsgAttenzione(const QString &t) override { detti << t; }
+        bool Domanda(const QString &) override { return true; }
+        void CorrezioneDataFinale(const QString &) override {}
+    };
+    // dbArchivio pointing at `db` (not owned) while it lives.
+    class ConArchivio
+    {
+      public:
+        explicit ConArchivio(dao::Database &db) : m_prima(dbArchivio)
+        {
+            if (dbArchivio.get() != &db)
+                dbArchivio = dao::DatabasePtr(&db, [](dao::Database *) {});
+        }
+        ~ConArchivio() { dbArchivio = m_prima; }
+
+      private:
+        dao::DatabasePtr m_prima;
+    };
+
+    QList<gestione::ParteChiave> parti(const QList<int> &numeri, int progressivo = 1) const
+    {
+        QList<gestione::ParteChiave> p;
+        for (int n : numeri)
+            p << gestione::ParteChiave{n, m_anno, qint16(progressivo)};
+        return p;
+    }
+
+    dao::Database &db() const { return m_fisso ? *m_fisso : **m_puntatore; }
+
+    dao::Database *m_fisso = nullptr;
+    dao::DatabasePtr *m_puntatore = nullptr;
+    qint16 m_anno;
+};
+
+} // namespace fixture::vissuto

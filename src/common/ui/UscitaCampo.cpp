@@ -465,12 +465,16 @@ class LetturaPrimaDeiComandi : public QObject
     bool tasto(QObject *o, QKeyEvent *k)
     {
         // The key reaches the box first, then each of its parents.
-        if (o != QApplication::focusWidget() || !qobject_cast<QLineEdit *>(o) ||
-            grigliaInModifica(static_cast<QWidget *>(o)) || k->isAutoRepeat())
+        if (o != QApplication::focusWidget() || !qobject_cast<QLineEdit *>(o) || k->isAutoRepeat())
             return false;
         const bool semplice = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const bool invio = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && semplice;
         const bool funzione = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
+        // A grid's cell ends its editing by the grid's own rules on Enter and
+        // Tab; a function key opens a window over it (F9, F11) as over a box,
+        // and reads the cell first as it reads the box.
+        if (grigliaInModifica(static_cast<QWidget *>(o)) && !funzione)
+            return false;
         // Tab and Shift+Tab leave the box for the next control: a figure
         // unfinished keeps the cursor in it, as a check's refusal does.
         const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && semplice;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -323,14 +324,32 @@ QWidget *premutoIn(QWindow *finestra, const QPointF &dove)
     return nullptr;
 }
 
+// The icon of a maximized sub-window's window menu, which stands at the left
+// end of the menu bar of the main window around it, the sub-window's title
+// bar gone: the menu bar's corner holds it while the sub-window that holds
+// the focus is maximized there.
+bool iconaDelMenuIngrandita(QWidget *premuto)
+{
+    auto *barra = premuto ? qobject_cast<QMenuBar *>(premuto->parentWidget()) : nullptr;
+    if (!barra || barra->cornerWidget(Qt::TopLeftCorner) != premuto)
+        return false;
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *s = qobject_cast<QMdiSubWindow *>(w))
+            return s->isMaximized() && s->mdiArea() && s->window() == barra->window();
+    return false;
+}
+
 // A press at `dove` (in the coordinates of its window) on the close box of a
 // sub-window's title bar, or on the icon that opens its window menu (whose
-// "Chiudi" closes it), where the sub-window's own hit test finds them: the
-// press gives the sub-window the focus first, taking it from the box as no
-// close box of the desktop does. Read before the press, as a command's
-// button is.
+// "Chiudi" closes it), where the sub-window's own hit test finds them, or on
+// that icon in the menu bar once the sub-window is maximized: the press
+// gives the sub-window the focus first or opens the menu over the box,
+// taking the cursor from the box as no close box of the desktop does. Read
+// before the press, as a command's button is.
 bool chiusuraPremuta(QWidget *premuto, const QPointF &dove)
 {
+    if (iconaDelMenuIngrandita(premuto))
+        return true;
     auto *s = qobject_cast<QMdiSubWindow *>(premuto);
     if (!s || !s->mdiArea() || !s->isAncestorOf(QApplication::focusWidget()))
         return false; // another sub-window's: a move to another window

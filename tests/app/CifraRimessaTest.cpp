@@ -9,6 +9,9 @@
 
 #include "CaselleDigitate.h"
 
+#include "calculators/ui/Calcolatori.h"
+#include "common/ui/TastiFunzione.h"
+#include "tables/ui/Tabelle.h"
 #include "tables/ui/TassiUsura.h"
 
 #include <QAbstractButton>
@@ -314,6 +317,90 @@ TEST_F(CifraRimessa, TheGridSaysTheFigurePutBackAsItsCellShowsIt)
                 EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
             }));
         }
+}
+
+// F9 (the chooser of index tables) and F11 (the quick revaluation) pressed
+// over "3 5" typed in a step's box or in the grid's amount cell, the real
+// windows wired to the keys: the words of the unfinished figure, the box or
+// cell back to the figure it held, selected where the cursor stays, and no
+// window opened over it. "9" typed then replaces the figure, and the same
+// key opens its window over the whole figure.
+TEST_F(CifraRimessa, AFunctionKeyOpensNoWindowOverAnUnfinishedFigure)
+{
+    tabelle::RegistraTabelle();
+    AgganciDatiPratica::rivalutazioneModale = [](QWidget *w) { ApriRivalutazioneModale(w); };
+    struct Tasto {
+        const char *nome;
+        Qt::Key tasto;
+    };
+    const Tasto tasti[] = {{"F9", Qt::Key_F9}, {"F11", Qt::Key_F11}};
+    for (const Tasto &t : tasti) {
+        {
+            SCOPED_TRACE(std::string("the capital's box, ") + t.nome);
+            nuovaPraticaVuota();
+            ASSERT_TRUE(apriPratica([&](DatiPratica &w, Utente &u) {
+                u.scrivi(w.txtCapitale, QStringLiteral("10000"));
+                clicA(w, w.txtCapitale);
+                digitaA(w, "3 5");
+                ASSERT_EQ(w.txtCapitale->text(), QStringLiteral("3 5"));
+                messaggi.clear();
+                dialoghi.testi.clear();
+                tastoA(w, t.tasto);
+                QTest::qWait(20);
+                EXPECT_EQ(messaggi, QStringList{incompleto(QStringLiteral("3 5"), QStringLiteral("€ 10.000,00"))});
+                EXPECT_EQ(dialoghi.testi, QStringList()) << "a window opened over the unfinished figure";
+                ASSERT_EQ(QApplication::focusWidget(), w.txtCapitale);
+                EXPECT_EQ(w.txtCapitale->selectedText(), QStringLiteral("€ 10.000,00"));
+                digitaA(w, "9");
+                tastoA(w, t.tasto);
+                QTest::qWait(20);
+                EXPECT_EQ(dialoghi.testi.size(), 1) << "the key opened no window over a whole figure";
+                EXPECT_EQ(w.guida().c.txtCapitale, 9.0);
+                EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+            }));
+        }
+        {
+            SCOPED_TRACE(std::string("the grid's amount cell, ") + t.nome);
+            nuovaPraticaVuota();
+            ASSERT_TRUE(apri(QStringLiteral("01-01-2010"), QStringLiteral("31-12-2020"), tassiLiberi, [&] {
+                g().setActiveCell(2, col::Data);
+                scrivi(QStringLiteral("15012015"));
+                tasto(Qt::Key_Tab);
+                g().setText(2, col::Tipo, QStringLiteral("Nuovo capitale"));
+                clic(2, col::Importo);
+                scrivi(QStringLiteral("2000"));
+                tasto(Qt::Key_Tab);
+                ASSERT_EQ(g().displayText(2, col::Importo), QStringLiteral("€ 2.000,00"));
+                clic(2, col::Importo);
+                digitaA(*w, "3 5");
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_TRUE(editor && g().isEditing());
+                ASSERT_EQ(editor->text(), QStringLiteral("3 5"));
+                messaggi.clear();
+                dialoghi.testi.clear();
+                tastoA(*w, t.tasto);
+                QTest::qWait(20);
+                EXPECT_EQ(messaggi, QStringList{incompleto(QStringLiteral("3 5"), QStringLiteral("€ 2.000,00"))});
+                EXPECT_EQ(dialoghi.testi, QStringList()) << "a window opened over the unfinished figure";
+                EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("2.000,00"));
+                EXPECT_EQ(g().activeRow(), 2);
+                EXPECT_EQ(g().activeCol(), col::Importo);
+                // The cursor on the cell, the cell alone selected: the next
+                // key types a figure over the one put back.
+                EXPECT_EQ(QApplication::focusWidget(), &g());
+                EXPECT_EQ(g().selectedItems(), QList<QTableWidgetItem *>{g().item(1, col::Importo - 1)});
+                digitaA(*w, "9");
+                tastoA(*w, t.tasto);
+                QTest::qWait(20);
+                EXPECT_EQ(dialoghi.testi.size(), 1) << "the key opened no window over a whole figure";
+                EXPECT_EQ(g().text(2, col::Importo), QStringLiteral("9,00"));
+                EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
+            }));
+        }
+    }
+    AgganciDatiPratica::rivalutazioneModale = nullptr;
+    RegistraSceltaTassiDaVisualizzare({});
+    RegistraVisTassoUsura({});
 }
 
 // A step's rule refuses the figure typed (the gross amount under the

@@ -155,6 +155,22 @@ QPoint caselladiChiusura(QMdiSubWindow *s)
     return s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, s).center();
 }
 
+// The centre of the icon that opens the window menu of `s`, in its title
+// bar, in its coordinates.
+QPoint iconaDelMenu(QMdiSubWindow *s)
+{
+    QStyleOptionTitleBar o;
+    o.initFrom(s);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = s->windowFlags();
+    o.titleBarState = s->windowState() | Qt::WindowActive;
+    o.state |= QStyle::State_Active;
+    const int bordo = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
+    o.rect = QRect(bordo, bordo, s->width() - 2 * bordo,
+                   s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
+    return s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarSysMenu, s).center();
+}
+
 class FinestreFiglie : public FinestraPrincipaleCollegata
 {
   protected:
@@ -417,6 +433,68 @@ TEST_F(FinestreFiglie, EachCloseOfTheWindowsOwnReadsTheBoxAndTheFigurePutBackIsT
                 EXPECT_TRUE(!s || !s->isVisible()) << "the window stayed open over a whole figure";
                 EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
             }
+            chiudi(s);
+        }
+}
+
+// The icon that opens the window menu, pressed with "12 3" in the box: in
+// the window's title bar, or in the main window's menu bar, where the
+// maximized window's icon stands. Either way the box is read first: the
+// words of the unfinished figure, the box back to its figure, selected, and
+// no menu opened over it. "5" typed then is 5, and the same press opens the
+// menu over the whole figure.
+TEST_F(FinestreFiglie, TheWindowMenuIconReadsTheBoxFirstMaximizedToo)
+{
+    struct Icona {
+        const char *nome;
+        bool ingrandita;
+    };
+    const Icona icone[] = {{"in its title bar", false}, {"in the menu bar, the window maximized", true}};
+    for (const Calcolatore &c : calcolatori)
+        for (const Icona &i : icone) {
+            SCOPED_TRACE(std::string(c.voce) + ", " + i.nome);
+            QPointer<QMdiSubWindow> s = apri(c, [&i](QMdiSubWindow *s) {
+                if (i.ingrandita)
+                    s->showMaximized();
+            });
+            ASSERT_TRUE(s);
+            ASSERT_EQ(casella->text(), QStringLiteral("12 3"));
+            QWidget *icona = s;
+            QPoint dove = iconaDelMenu(s);
+            if (i.ingrandita) {
+                icona = finestra->menuBar()->cornerWidget(Qt::TopLeftCorner);
+                ASSERT_TRUE(icona && icona->isVisible()) << "no window icon in the menu bar";
+                dove = icona->rect().center();
+            }
+            QMenu *menu = s->systemMenu();
+            ASSERT_NE(menu, nullptr);
+            clic(icona, dove);
+            QTest::qWait(20);
+            const QString mostrata = QString::fromUtf8(c.mostrata);
+            EXPECT_EQ(messaggi, QStringList{incompleto(mostrata)});
+            EXPECT_FALSE(menu->isVisible()) << "the window menu opened over an unfinished figure";
+            if (menu->isVisible()) {
+                menu->close();
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(s && s->isVisible());
+            EXPECT_EQ(s->isMaximized(), i.ingrandita);
+            EXPECT_EQ(casella->text(), mostrata);
+            auto *fuoco = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            EXPECT_EQ(fuoco, casella.data());
+            if (fuoco) {
+                EXPECT_EQ(fuoco->selectedText(), fuoco->text());
+                digita("5");
+                EXPECT_EQ(fuoco->text(), QStringLiteral("5"));
+                clic(icona, dove);
+                QTest::qWait(20);
+                EXPECT_TRUE(menu->isVisible()) << "the press opened no menu over a whole figure";
+                if (menu->isVisible()) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                    QCoreApplication::processEvents();
+                }
+            }
+            EXPECT_EQ(messaggi.size(), 1) << messaggi.join(QLatin1Char('|')).toStdString();
             chiudi(s);
         }
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -323,14 +324,32 @@ QWidget *premutoIn(QWindow *finestra, const QPointF &dove)
     return nullptr;
 }
 
+// The icon of a maximized sub-window's window menu, which stands at the left
+// end of the menu bar of the main window around it, the sub-window's title
+// bar gone: the menu bar's corner holds it while the sub-window that holds
+// the focus is maximized there.
+bool iconaDelMenuIngrandita(QWidget *premuto)
+{
+    auto *barra = premuto ? qobject_cast<QMenuBar *>(premuto->parentWidget()) : nullptr;
+    if (!barra || barra->cornerWidget(Qt::TopLeftCorner) != premuto)
+        return false;
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto *s = qobject_cast<QMdiSubWindow *>(w))
+            return s->isMaximized() && s->mdiArea() && s->window() == barra->window();
+    return false;
+}
+
 // A press at `dove` (in the coordinates of its window) on the close box of a
 // sub-window's title bar, or on the icon that opens its window menu (whose
-// "Chiudi" closes it), where the sub-window's own hit test finds them: the
-// press gives the sub-window the focus first, taking it from the box as no
-// close box of the desktop does. Read before the press, as a command's
-// button is.
+// "Chiudi" closes it), where the sub-window's own hit test finds them, or on
+// that icon in the menu bar once the sub-window is maximized: the press
+// gives the sub-window the focus first or opens the menu over the box,
+// taking the cursor from the box as no close box of the desktop does. Read
+// before the press, as a command's button is.
 bool chiusuraPremuta(QWidget *premuto, const QPointF &dove)
 {
+    if (iconaDelMenuIngrandita(premuto))
+        return true;
     auto *s = qobject_cast<QMdiSubWindow *>(premuto);
     if (!s || !s->mdiArea() || !s->isAncestorOf(QApplication::focusWidget()))
         return false; // another sub-window's: a move to another window
@@ -465,12 +484,16 @@ class LetturaPrimaDeiComandi : public QObject
     bool tasto(QObject *o, QKeyEvent *k)
     {
         // The key reaches the box first, then each of its parents.
-        if (o != QApplication::focusWidget() || !qobject_cast<QLineEdit *>(o) ||
-            grigliaInModifica(static_cast<QWidget *>(o)) || k->isAutoRepeat())
+        if (o != QApplication::focusWidget() || !qobject_cast<QLineEdit *>(o) || k->isAutoRepeat())
             return false;
         const bool semplice = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         const bool invio = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && semplice;
         const bool funzione = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12;
+        // A grid's cell ends its editing by the grid's own rules on Enter and
+        // Tab; a function key opens a window over it (F9, F11) as over a box,
+        // and reads the cell first as it reads the box.
+        if (grigliaInModifica(static_cast<QWidget *>(o)) && !funzione)
+            return false;
         // Tab and Shift+Tab leave the box for the next control: a figure
         // unfinished keeps the cursor in it, as a check's refusal does.
         const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && semplice;

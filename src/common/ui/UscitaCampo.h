@@ -58,13 +58,16 @@ void ControllaAllUscitaTranneScelta(QLineEdit *campo, std::function<bool()> vali
 //
 // A filter of the application runs it before every command that leaves the
 // focus where it is: a button's access key and every other shortcut, Enter
-// and the function keys pressed in a box, a press on a push or tool button
+// and the function keys pressed in a box (the function keys in a grid
+// cell's editor too), a press on a push or tool button
 // or on a control marked by ClicComando (before the press moves the focus;
 // where the press moved it already, the box's leaving read it and a command
 // under the press is dropped when its figure was unfinished), the close box
 // of the window that holds the box: the desktop's, or, for a window inside
-// the main window, its own (the close box of its title bar, "Chiudi" of its
-// window menu, Ctrl+F4), which keeps it open when the box refuses. An
+// the main window, its own (the close box of its title bar, the icon that
+// opens its window menu, in its title bar or, the window maximized, in the
+// main window's menu bar, "Chiudi" of that menu, Ctrl+F4), which keeps it
+// open when the box refuses. An
 // unfinished figure put back where the cursor stays in the box is selected,
 // to be typed over (NumberValidator.h). A window calls it itself where its
 // own code starts a command without such an event (Esc, a command called by

@@ -3,11 +3,18 @@
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/TestoImpostazioni.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -23,8 +30,8 @@ QString &nomeApplicazione()
     return nome;
 }
 
-// One reading and writing of the file at a time: a change is read, made and
-// written whole, so that two changes never lose one another.
+// One reading and writing of the file at a time in this run: a change is
+// read, made and written whole, so that two changes never lose one another.
 QMutex &accessoStore()
 {
     static QMutex m;
@@ -34,12 +41,52 @@ QMutex &accessoStore()
 // The store as its file holds it now. A link in the file's place is read
 // through, as earlier releases read it: its settings are the user's, and
 // the next write keeps them in a file of the store's own (scriviFile).
-sys::TestoImpostazioni leggiStore()
+sys::TestoImpostazioni leggiStore(const QString &file = sys::settingsFile())
 {
-    QFile f(sys::settingsFile());
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return sys::TestoImpostazioni::leggi(f.readAll());
+}
+
+// Two runs on one home (a home two workstations share) save as one run
+// does: one at a time, under a lock beside the file. It is the lock the
+// store of earlier releases took ("<file>.lock", Qt's QLockFile), so that a
+// run of an earlier release and one of this one wait for each other too.
+//
+// A save holds it for milliseconds. A lock held for longer belongs to a run
+// stopped midway through its save (a process stopped, a network that hangs):
+// after kBloccoFermoMs this run saves all the same, leaving that lock where it
+// is, rather than keep the user waiting for a run that may never go on. A
+// lock of a run of this computer that has ended, or one older than
+// kBloccoAbbandonatoMs (a workstation switched off as it saved), is taken
+// over, as earlier releases took it over.
+constexpr int kBloccoFermoMs = 5000;
+constexpr int kBloccoAbbandonatoMs = 30000;
+constexpr int kAttesaMassimaMs = 30000;
+
+bool prendiBlocco(QLockFile &blocco)
+{
+    blocco.setStaleLockTime(kBloccoAbbandonatoMs);
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        if (blocco.tryLock(0))
+            return true;
+        // A folder that takes no file takes no settings either: the save
+        // fails as it always did.
+        if (blocco.error() != QLockFile::LockFailedError)
+            return false;
+        const QDateTime preso = QFileInfo(blocco.fileName()).lastModified();
+        if (preso.isValid() && qAbs(preso.msecsTo(QDateTime::currentDateTime())) > kBloccoFermoMs)
+            return false;
+        if (attesa.hasExpired(kAttesaMassimaMs))
+            return false;
+        // Short and uneven waits: a run that saves many choices in a row
+        // leaves the lock free only for an instant between two of them, and
+        // the other run must find that instant, not sleep past it.
+        QThread::usleep(300 + QRandomGenerator::global()->bounded(1700));
+    }
 }
 
 // The store may hold a key of the user's own and the password's digest: the
@@ -51,14 +98,23 @@ void keepPrivate(const QString &file)
     sys::rendiPrivato(file);
 }
 
-// The store written whole by the program's one maker of files: built under
-// a scratch name of this run beside it (a later start removes one that a
-// run stopped midway left) and given its name once whole, never through a
-// link in its place (set aside first).
-void scriviStore(const sys::TestoImpostazioni &store)
+// Every change of the store, and nothing else, writes its file: under the
+// lock, the file read as it is now (with what other runs saved since this
+// one last read it), this one change made over it (`cambia`: false, nothing
+// to change) and the store written whole by the program's one maker of
+// files: built under a scratch name of this run beside it (a later start
+// removes one that a run stopped midway left) and given its name once
+// whole, never through a link in its place (set aside first).
+void cambiaStore(const std::function<bool(sys::TestoImpostazioni &)> &cambia)
 {
+    QMutexLocker chiuso(&accessoStore());
     const QString file = sys::settingsFile();
     sys::creaCartellaPrivata(QFileInfo(file).absolutePath());
+    QLockFile blocco(file + QStringLiteral(".lock"));
+    prendiBlocco(blocco);
+    sys::TestoImpostazioni store = leggiStore(file);
+    if (!cambia(store))
+        return;
     sys::scriviFile(file, store.testo());
     keepPrivate(file);
 }
@@ -90,18 +146,18 @@ QString GetSetting(const QString &section, const QString &key, const QString &de
 
 void SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    QMutexLocker chiuso(&accessoStore());
-    sys::TestoImpostazioni store = leggiStore();
-    store.imposta(groupName(section), key, value);
-    scriviStore(store);
+    cambiaStore([&](sys::TestoImpostazioni &store) {
+        store.imposta(groupName(section), key, value);
+        return true;
+    });
 }
 
 void DeleteSetting(const QString &section, const QString &key)
 {
-    QMutexLocker chiuso(&accessoStore());
-    sys::TestoImpostazioni store = leggiStore();
-    if (store.togli(groupName(section), key))
-        scriviStore(store);
+    // No file, nothing to remove: no folder made, no lock taken for it.
+    if (!QFileInfo::exists(sys::settingsFile()))
+        return;
+    cambiaStore([&](sys::TestoImpostazioni &store) { return store.togli(groupName(section), key); });
 }
 
 namespace sys {

@@ -4,6 +4,8 @@
 // application name (sys::setApplicationName), section and key. The values live in
 // an INI file under the user's configuration folder; VESTRO_SETTINGS_FILE or
 // setSettingsFile() moves the store to another file (tests, portable runs).
+// Each change is made on the file as it stands, under a lock beside it that
+// other runs on the same home take too: no run loses another's choices.
 
 #include <QString>
 #include <QStringList>

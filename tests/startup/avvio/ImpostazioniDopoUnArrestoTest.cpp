@@ -10,6 +10,7 @@
 // settings an earlier release wrote read as they did before and after.
 
 #include "CasaDiProva.h"
+#include "support/FermaAlRinomina.h"
 
 #include "startup/avvio/Avvio.h"
 
@@ -28,17 +29,6 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
-#include <cstddef>
-#include <fcntl.h>
-#include <unistd.h>
-
-#if defined(__linux__)
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#endif
 
 namespace
 {
@@ -49,62 +39,6 @@ namespace
 constexpr char kRun[] = "VESTRO_PROVA_IMPOSTAZIONI_INTERROTTE";
 
 const QByteArray kDellUtente = "[Preferenze]\nStampa=Word\n; una copia dell'utente\n";
-
-#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
-#define VESTRO_FERMA_AL_RINOMINA 1
-char g_pronto[4096];
-
-void fermoQui(int)
-{
-    const int fd = ::open(g_pronto, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    for (;;)
-        ::pause();
-}
-
-// From now on the system stops this process at its next rename of a file,
-// before the rename takes place: it kills it (`uccidi`), or the run waits
-// there, having made the file `pronto`.
-bool fermaAlProssimoRinomina(bool uccidi, const QString &pronto)
-{
-    const QByteArray p = QFile::encodeName(pronto);
-    if (p.size() >= qsizetype(sizeof g_pronto))
-        return false;
-    std::memcpy(g_pronto, p.constData(), size_t(p.size()) + 1);
-    if (!uccidi) {
-        struct sigaction sa = {};
-        sa.sa_handler = fermoQui;
-        sigemptyset(&sa.sa_mask);
-        if (::sigaction(SIGSYS, &sa, nullptr) != 0)
-            return false;
-    }
-#if defined(__x86_64__)
-    constexpr __u32 architettura = AUDIT_ARCH_X86_64;
-#else
-    constexpr __u32 architettura = AUDIT_ARCH_AARCH64;
-#endif
-    const __u32 azione = uccidi ? SECCOMP_RET_KILL_PROCESS : SECCOMP_RET_TRAP;
-    struct sock_filter filtro[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architettura, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-#ifdef __NR_rename
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rename, 3, 0),
-#else
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 3, 0),
-#endif
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, azione),
-    };
-    struct sock_fprog programma = {static_cast<unsigned short>(sizeof filtro / sizeof filtro[0]), filtro};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programma) == 0;
-}
-#endif
 
 QByteArray leggi(const QString &percorso)
 {

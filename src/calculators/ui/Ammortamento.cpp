@@ -170,9 +170,9 @@ Ammortamento::Ammortamento(QWidget *padre)
     connect(UpDown2Su, &QToolButton::clicked, this, [=, this] { passo(txtRate, 1, 999); });
     connect(UpDown2Giu, &QToolButton::clicked, this, [=, this] { passo(txtRate, -1, 999); });
 
-    // Each pair in step, the box typed in driving its twin; the sum's box
-    // also says in which currency the plan is made.
-    CollegaLireEuro(txtSomma, txtSommaE, &m_fuocoSomma, &m_valutaSomma);
+    // Each pair in step, the box typed in driving its twin; the sum's pair
+    // also keeps the box the sum was typed in, the plan's currency.
+    m_somma = CollegaLireEuro(txtSomma, txtSommaE, &m_fuocoSomma);
     CollegaLireEuro(txtImportoRata, txtImportoRataE, &m_fuocoRata);
     connect(txtImportoRata, &QLineEdit::textChanged, this, [this] {
         const bool senzaImporto = ValoreNumero(txtImportoRata) == 0;
@@ -258,7 +258,7 @@ DatiAmmortamento Ammortamento::Dati() const
     DatiAmmortamento d;
     d.somma = ValoreNumero(txtSomma);
     d.sommaE = ValoreNumero(txtSommaE);
-    d.inEuro = m_valutaSomma != QLatin1String("Lire");
+    d.inEuro = !m_somma->digitataInLire();
     d.tasso = TestoNumero(txtTasso);
     LeggiData(TestoCampoData(txtDataInizio), &d.dataInizio);
     d.frequenza = cboFrequenza->currentIndex();
@@ -273,7 +273,7 @@ void Ammortamento::Calcola()
 {
     const DatiAmmortamento d = Dati();
     if (const auto m = ControllaCampiAmmortamento(d)) {
-        RifiutaCasella(m_valutaSomma == QLatin1String("Lire") ? txtSomma : txtSommaE, *m);
+        RifiutaCasella(m_somma->digitataInLire() ? txtSomma : txtSommaE, *m);
         return;
     }
     const PianoAmmortamento piano = CalcolaPianoAmmortamento(d);

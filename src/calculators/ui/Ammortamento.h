@@ -45,9 +45,9 @@ class Ammortamento : public calcolatori::FinestraCalcolatore
 
     // "Lire" or "Euro": the box of each pair that last got the focus.
     QString m_fuocoSomma, m_fuocoRata;
-    // The box the sum was typed in: the plan is made in that currency (euro
-    // until the lire box is typed in).
-    QString m_valutaSomma;
+    // The sum's pair, which knows the box the sum was typed in: the plan is
+    // made in that currency (euro until the lire box is typed in).
+    const calcolatori::CoppiaLireEuro *m_somma = nullptr;
     int intMesiPeriodo = 0;
     QWidget *m_principale;
     QPointer<RisultatoAmmortamento> m_risultato;

@@ -194,46 +194,6 @@ QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, cons
     return l;
 }
 
-namespace
-{
-// The twin's text as it stood when the user began typing in the box of the
-// pair that holds it (a property of that box), until the box is left.
-const char *const kGemelloPrima = "vestroGemelloPrimaDelDigitato";
-} // namespace
-
-void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo)
-{
-    QLineEdit *fonte = daLire ? lire : euro;
-    QLineEdit *gemello = daLire ? euro : lire;
-    // A figure still being typed ("12 3") is none: the twin shows none
-    // either, never the one the text held a key before ("12", 23.235 lire
-    // beside "12 3"). The box finished, the twin follows again.
-    if (NumberValidator::unfinished(fonte)) {
-        if (campoAttivo != QLatin1String(daLire ? "Euro" : "Lire"))
-            gemello->clear();
-        return;
-    }
-    // Put back, the pair is as it was before the typing: the twin shows
-    // again its own figure, never the twin of the figure put back (1.000.000
-    // lire gave 516,46 euro, whose twin is 1.000.006).
-    if (const QVariant prima = fonte->property(kGemelloPrima);
-        NumberValidator::putBack(fonte) && prima.isValid()) {
-        fonte->setProperty(kGemelloPrima, QVariant());
-        if (gemello->text() != prima.toString())
-            gemello->setText(prima.toString());
-        return;
-    }
-    if (daLire && campoAttivo != QLatin1String("Euro")) {
-        const QString t = TestoEuroDaLire(ValoreNumero(lire));
-        if (euro->text() != t)
-            euro->setText(t);
-    } else if (!daLire && campoAttivo != QLatin1String("Lire")) {
-        const QString t = TestoLireDaEuro(ValoreNumero(euro));
-        if (lire->text() != t)
-            lire->setText(t);
-    }
-}
-
 QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsanti,
                                  std::function<void()> calcola)
 {
@@ -476,70 +436,71 @@ bool DataNeiLimiti(QLineEdit *campo)
     return false;
 }
 
-namespace
+CoppiaLireEuro::CoppiaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
+    : QObject(lire), m_caselle{lire, euro}, m_campoAttivo(campoAttivo)
 {
-// Remembers which box of a lire/euro pair last got the focus.
-class FuocoLireEuro : public QObject
+    for (int i : {0, 1}) {
+        QLineEdit *casella = m_caselle[i];
+        connect(casella, &QLineEdit::textEdited, this, [this, i] { digitato(i); });
+        connect(casella, &QLineEdit::textChanged, this, [this, i] { cambiato(i); });
+        // Left, the box's figure is the user's: nothing to give back.
+        connect(casella, &QLineEdit::editingFinished, this, [this, i] { m_prima[i].reset(); });
+        casella->installEventFilter(this);
+    }
+}
+
+bool CoppiaLireEuro::eventFilter(QObject *o, QEvent *e)
 {
-  public:
-    FuocoLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
-        : QObject(lire), m_lire(lire), m_euro(euro), m_campoAttivo(campoAttivo)
-    {
+    if (e->type() == QEvent::FocusIn) {
+        if (o == m_caselle[0])
+            *m_campoAttivo = QStringLiteral("Lire");
+        else if (o == m_caselle[1])
+            *m_campoAttivo = QStringLiteral("Euro");
     }
+    return false;
+}
 
-  protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn) {
-            if (o == m_lire)
-                *m_campoAttivo = QStringLiteral("Lire");
-            else if (o == m_euro)
-                *m_campoAttivo = QStringLiteral("Euro");
-        }
-        return false;
-    }
-
-  private:
-    QLineEdit *m_lire;
-    QLineEdit *m_euro;
-    QString *m_campoAttivo;
-};
-} // namespace
-
-void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QString *valutaDigitata)
+void CoppiaLireEuro::digitato(int casella)
 {
-    if (valutaDigitata) {
-        QObject::connect(lire, &QLineEdit::textEdited, lire, [=] { *valutaDigitata = QStringLiteral("Lire"); });
-        QObject::connect(euro, &QLineEdit::textEdited, euro, [=] { *valutaDigitata = QStringLiteral("Euro"); });
+    if (!m_prima[casella])
+        m_prima[casella] = Prima{m_caselle[1 - casella]->text(), m_inLire};
+    m_inLire = casella == 0;
+}
+
+void CoppiaLireEuro::cambiato(int casella)
+{
+    if (m_inCorso)
+        return;
+    m_inCorso = true;
+    const bool daLire = casella == 0;
+    QLineEdit *fonte = m_caselle[casella];
+    QLineEdit *gemello = m_caselle[1 - casella];
+    const QString &campoAttivo = *m_campoAttivo;
+    if (NumberValidator::unfinished(fonte)) {
+        // A figure still being typed ("12 3") is none: the twin shows none
+        // either, never the one the text held a key before ("12", 23.235
+        // lire beside "12 3"). The box finished, the twin follows again.
+        if (campoAttivo != QLatin1String(daLire ? "Euro" : "Lire"))
+            gemello->clear();
+    } else if (NumberValidator::putBack(fonte) && m_prima[casella]) {
+        // Put back, the pair is as it was before the typing: the twin's
+        // figure, and the box the amount was typed in.
+        const Prima prima = *std::exchange(m_prima[casella], std::nullopt);
+        m_inLire = prima.inLire;
+        if (gemello->text() != prima.gemello)
+            gemello->setText(prima.gemello);
+    } else if (campoAttivo != QLatin1String(daLire ? "Euro" : "Lire")) {
+        const QString t =
+            daLire ? TestoEuroDaLire(ValoreNumero(fonte)) : TestoLireDaEuro(ValoreNumero(fonte));
+        if (gemello->text() != t)
+            gemello->setText(t);
     }
-    // The twin as the user's typing in a box finds it (a key is told typed
-    // before the text it changes is told changed, so the twin still shows
-    // what it showed before the key), kept until the box is left: a figure
-    // put back gives the pair back whole (AllineaLireEuro).
-    for (const auto &coppia : {std::pair{lire, euro}, std::pair{euro, lire}}) {
-        QLineEdit *fonte = coppia.first, *gemello = coppia.second;
-        QObject::connect(fonte, &QLineEdit::textEdited, fonte, [fonte, gemello] {
-            if (!fonte->property(kGemelloPrima).isValid())
-                fonte->setProperty(kGemelloPrima, gemello->text());
-        });
-        QObject::connect(fonte, &QLineEdit::editingFinished, fonte,
-                         [fonte] { fonte->setProperty(kGemelloPrima, QVariant()); });
-    }
-    auto *fuoco = new FuocoLireEuro(lire, euro, campoAttivo);
-    lire->installEventFilter(fuoco);
-    euro->installEventFilter(fuoco);
-    // A box filled by the program, with neither box focused, must not have
-    // its own figure echoed back through the twin's rounding (10.000.000 L
-    // would come back as 10.000.002 L from 5.164,57 EUR).
-    auto allinea = [=, inCorso = std::make_shared<bool>(false)](bool daLire) {
-        if (*inCorso)
-            return;
-        *inCorso = true;
-        AllineaLireEuro(lire, euro, daLire, *campoAttivo);
-        *inCorso = false;
-    };
-    QObject::connect(lire, &QLineEdit::textChanged, lire, [=] { allinea(true); });
-    QObject::connect(euro, &QLineEdit::textChanged, euro, [=] { allinea(false); });
+    m_inCorso = false;
+}
+
+CoppiaLireEuro *CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo)
+{
+    return new CoppiaLireEuro(lire, euro, campoAttivo);
 }
 
 QGroupBox *CreaOpzioniIndice(QWidget *finestra, const QString &titolo, const QStringList &etichette,

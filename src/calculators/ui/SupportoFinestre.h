@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QAbstractButton;
 class QGridLayout;
@@ -86,13 +87,6 @@ EsitoCampoData NormalizzaCampoData(QLineEdit *campo);
 bool DataNeiLimiti(QLineEdit *campo);
 // A caption of a field; its mnemonic moves the focus to `compagno` (when given).
 QLabel *Didascalia(const QString &testo, QWidget *compagno, QWidget *padre, const QString &nome = QString());
-// Lire and euro boxes kept in step: a change of the lire box (`daLire`)
-// rewrites the euro box and the other way round, unless the user is typing
-// in the box that would be rewritten (`campoAttivo`, "Lire" or "Euro", the
-// box of the pair that last got the focus). A box left with a figure
-// unfinished and put back gives back the twin as the typing found it
-// (CollegaLireEuro keeps it), so that the pair is whole as it was.
-void AllineaLireEuro(QLineEdit *lire, QLineEdit *euro, bool daLire, const QString &campoAttivo);
 // The row of the buttons "Calcola" (0) and "Chiudi" (1), on the right, added
 // to `pulsanti`.
 QHBoxLayout *CreaPulsantiCalcolo(QWidget *finestra, QList<QPushButton *> &pulsanti,
@@ -120,12 +114,54 @@ void RegistraStampaCalcolatori(GestoreStampaCalcolatori gestore);
 // the user is told that printing is not available.
 void StampaRisultato(StampaCalcolatore tipo, QWidget *risultato, QWidget *ingresso);
 
-// Keeps the euro and lire boxes in step (AllineaLireEuro), `*campoAttivo`
-// naming the box of the pair that last got the focus. `*valutaDigitata`,
-// when given, names the box the user last typed in ("Lire" or "Euro"):
-// the currency of the amount, which leaving the box with Tab or Enter for
-// its twin does not change.
-void CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo, QString *valutaDigitata = nullptr);
+// A lire box and a euro box kept in step, and the box the amount was typed
+// in. A change of one box rewrites its twin, unless the user is typing in
+// the twin (`*campoAttivo`, "Lire" or "Euro", names the box of the pair that
+// last got the focus); a figure still being typed ("12 3") is none, and its
+// twin shows none either. The pair owns the currency of its amount: the box
+// the user's typing gave the figure to, which leaving the box with Tab or
+// Enter for its twin does not change. A box left with a figure unfinished
+// and put back gives back the pair whole as the typing found it: the twin's
+// own figure (never the twin of the figure put back: 1.000.000 lire gave
+// 516,46 euro, whose twin is 1.000.006) and the box the amount was typed in,
+// so that a loan typed in lire stays a lire loan after "12 3" refused in its
+// euro box.
+class CoppiaLireEuro : public QObject
+{
+  public:
+    CoppiaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo);
+
+    // The amount was typed in the lire box; false until it is (a sum the
+    // user has not typed, or typed in euro).
+    bool digitataInLire() const { return m_inLire; }
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+  private:
+    // 0: the lire box, 1: the euro box.
+    void digitato(int casella);
+    void cambiato(int casella);
+
+    QLineEdit *m_caselle[2];
+    QString *m_campoAttivo;
+    bool m_inLire = false;
+    // What a refusal gives back: the pair as the user's typing in a box
+    // found it, kept until the box is left (a key is told typed before the
+    // text it changes is told changed, so the twin still shows what it
+    // showed before the key).
+    struct Prima {
+        QString gemello;
+        bool inLire;
+    };
+    std::optional<Prima> m_prima[2];
+    // A box filled by the program, with neither box focused, must not have
+    // its own figure echoed back through the twin's rounding (10.000.000 L
+    // would come back as 10.000.002 L from 5.164,57 EUR).
+    bool m_inCorso = false;
+};
+// The pair of `lire` and `euro`, owned by the lire box.
+CoppiaLireEuro *CollegaLireEuro(QLineEdit *lire, QLineEdit *euro, QString *campoAttivo);
 
 // The frame " Indici da utilizzare ... ": one option a series, shown in
 // `ordine`, the first chosen; the options go into `opzioni` in the order of

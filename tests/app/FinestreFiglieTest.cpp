@@ -139,9 +139,10 @@ void attendiPulsanti()
     QCoreApplication::processEvents();
 }
 
-// The centre of the close box in the title bar of `s`, in its coordinates:
-// where the style draws it, as the sub-window finds it under the mouse.
-QPoint caselladiChiusura(QMdiSubWindow *s)
+// The centre of the part `parte` of the title bar of `s`, in its
+// coordinates: where the style draws it, as the sub-window finds it under
+// the mouse.
+QPoint partedellaBarra(QMdiSubWindow *s, QStyle::SubControl parte)
 {
     QStyleOptionTitleBar o;
     o.initFrom(s);
@@ -152,23 +153,19 @@ QPoint caselladiChiusura(QMdiSubWindow *s)
     const int bordo = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
     o.rect = QRect(bordo, bordo, s->width() - 2 * bordo,
                    s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
-    return s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, s).center();
+    return s->style()->subControlRect(QStyle::CC_TitleBar, &o, parte, s).center();
 }
 
-// The centre of the icon that opens the window menu of `s`, in its title
-// bar, in its coordinates.
+// The centre of the close box in the title bar of `s`.
+QPoint caselladiChiusura(QMdiSubWindow *s)
+{
+    return partedellaBarra(s, QStyle::SC_TitleBarCloseButton);
+}
+
+// The centre of the icon that opens the window menu of `s`, in its title bar.
 QPoint iconaDelMenu(QMdiSubWindow *s)
 {
-    QStyleOptionTitleBar o;
-    o.initFrom(s);
-    o.subControls = QStyle::SC_All;
-    o.titleBarFlags = s->windowFlags();
-    o.titleBarState = s->windowState() | Qt::WindowActive;
-    o.state |= QStyle::State_Active;
-    const int bordo = s->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &o, s) ? 0 : 4;
-    o.rect = QRect(bordo, bordo, s->width() - 2 * bordo,
-                   s->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, s));
-    return s->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarSysMenu, s).center();
+    return partedellaBarra(s, QStyle::SC_TitleBarSysMenu);
 }
 
 class FinestreFiglie : public FinestraPrincipaleCollegata

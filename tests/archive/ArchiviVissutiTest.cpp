@@ -44,25 +44,6 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
         dbArchivio->Execute(QStringLiteral("DELETE * FROM PraticheEsaurite"));
     }
 
-    // The archive's case tables as a direct read gives them.
-    static QHash<QString, TabellaEsportata> lettura(dao::Database &db)
-    {
-        QHash<QString, TabellaEsportata> t;
-        for (const char *nome : {"Dati", "ScalTot", "Scaglioni"}) {
-            TabellaEsportata e;
-            for (const dao::FieldDef &f : db.tableDef(QLatin1String(nome)).fields)
-                e.colonne << f.name;
-            for (const fixture::RigaTesto &r : fixture::RigheArchivio(db, QLatin1String(nome))) {
-                QStringList riga;
-                for (const QString &c : std::as_const(e.colonne))
-                    riga << r.value(c);
-                e.righe << riga;
-            }
-            t.insert(QLatin1String(nome), e);
-        }
-        return t;
-    }
-
     // A backup of the archive as it is now, by the program's command, into
     // a folder of its own: the copy's file.
     QString salva(const QString &nomeCartella)
@@ -81,7 +62,7 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
     // the archive holds it now.
     void ogniCopiaSiRipristinaConSuccesso(const QString &giro, const QString &prima)
     {
-        const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
+        const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
         QHash<Copia, QString> basi;
         for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
             const QString base = dir.file(QStringLiteral("jet%1-%2").arg(int(c)).arg(giro));

@@ -203,13 +203,14 @@ void DanniMappeACaso::giro(const QString &ambiente, int kCorse, quint32 kSeme, c
         // the description damaged too.
         fixture::scrivi(righe, c.byte);
         const QStringList intere = praticheLetteIntere(righe, s.diretta);
+        const QStringList datiInteri = fixture::danni::praticheIntere(righe, s);
         for (const auto &d : std::as_const(descrizione))
             d(c);
         // Over the archive a case named in doubt on the bands' own
         // witnesses is kept, rightly or not: that is the bands' ledger's
         // to judge; the rows that read come in, and no archive case is
         // harmed.
-        const Corsa r = ripristinaCopia(file, c.byte, s, sopra, intere, false);
+        const Corsa r = ripristinaCopia(file, c.byte, s, sopra, intere, false, datiInteri);
         if (sola >= 0) {
             const QString tenuta = QDir::current().filePath(QStringLiteral("danni-mappe-%1.mdb").arg(corsa));
             QFile::remove(tenuta);

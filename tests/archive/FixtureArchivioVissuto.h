@@ -108,11 +108,11 @@ class Diario
         tx.commit();
     }
 
-    // The side of case `numero` typed anew in the band editor, period by
-    // period, and stored as its Fine stores it; the case last changed at
-    // `quando`.
+    // The side of case `numero` (its dates `inizio` and `fine`) typed anew
+    // in the band editor, period by period, and stored as its Fine stores
+    // it; the case last changed at `quando`.
     void scala(int numero, bool debitore, const QList<Periodo> &periodi, const QDateTime &quando,
-               int progressivo = 1)
+               int progressivo = 1, const QDate &inizio = QDate(2019, 1, 1), const QDate &fine = QDate(2020, 12, 31))
     {
         const std::optional<QString> chiave = ChiaveInArchivio(db(), {numero, m_anno, qint16(progressivo)});
         ASSERT_TRUE(chiave);
@@ -120,8 +120,8 @@ class Diario
         // The editor stores into the program's archive: this one, meanwhile.
         ConArchivio con(db());
         entry::EditorScaglioni e(servizi, *chiave, debitore);
-        e.dataInizioPratica = QStringLiteral("01-01-2019");
-        e.dataFinePratica = QStringLiteral("31-12-2020");
+        e.dataInizioPratica = inizio.toString(QStringLiteral("dd-MM-yyyy"));
+        e.dataFinePratica = fine.toString(QStringLiteral("dd-MM-yyyy"));
         e.Carica();
         e.CancellaTutto();
         for (const Periodo &p : periodi) {
@@ -135,6 +135,7 @@ class Diario
             ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
         }
         ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
         db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
                                     "ProgressivoPratica = ?"),
                      {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),

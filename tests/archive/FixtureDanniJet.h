@@ -713,7 +713,7 @@ inline QStringList praticheIntere(const QString &file, const CopiaSana &s)
             for (qsizetype k = 0; uguale && k < r.size(); ++k)
                 uguale = Normale(r[k]) == Normale(sana[k]);
             if (uguale)
-                intere << r.value(chiave);
+                intere << sana.value(chiave); // the key as the sound copy holds it
         }
     return intere;
 }
@@ -797,6 +797,18 @@ inline DanniJet::EsitoCorsa DanniJet::corri(const QString &file, const QByteArra
         for (const QString &t : tabelle)
             if (tabellaRifiutata(messaggio, t) && tabellaIntera(file, t, s))
                 e.rifiuti << nome + QStringLiteral(": no row of %1 read, yet the direct read gives it whole").arg(t) + inBreve;
+    // Into an empty archive nothing can be harmed: a case whose row of Dati
+    // the direct read gives as the sound copy holds it comes in, named where
+    // it is in doubt.
+    if (!sopra) {
+        QStringList fuori;
+        for (const QString &k : praticheIntere(file, s))
+            if (fixture::Conta(*dbArchivio, QStringLiteral("Dati"), QStringLiteral("Chiave = ?"), {dao::Variant(k)}) == 0)
+                fuori << NumeroScritto(k);
+        if (!fuori.isEmpty())
+            e.giudizi << nome + QStringLiteral(": cases whose row of Dati reads whole left out of an empty archive: ") +
+                             fuori.join(QLatin1Char(' ')) + inBreve;
+    }
     const QHash<QString, QSet<QString>> nonDette = {{QStringLiteral("Scaglioni"),
                                                     scaleNonDette(byte, s) + scaleDiUnaChiusa(byte, s)},
                                                    {QStringLiteral("ScalTot"), movimentiNonDetti(file, byte, s)}};

@@ -371,8 +371,10 @@ class DanniMappe : public danni::DanniJet
     // archive or, `sopra`, over one holding the same cases older. `intere`:
     // the keys of the cases whose rows read whole, which must come in (over
     // the archive too, with `sostituite`: the archive keeps none of them).
+    // `datiInteri`: the keys of the cases whose row of Dati alone reads whole,
+    // which must come into an empty archive.
     Corsa ripristinaCopia(const QString &file, const QByteArray &byte, const danni::CopiaSana &s, bool sopra,
-                          const QStringList &intere, bool sostituite = true)
+                          const QStringList &intere, bool sostituite = true, const QStringList &datiInteri = {})
     {
         const QStringList tabelle = {QStringLiteral("Dati"), QStringLiteral("ScalTot"),
                                      QStringLiteral("Scaglioni")};
@@ -400,6 +402,13 @@ class DanniMappe : public danni::DanniJet
         r.giudizio = Giudica(*dbArchivio, s.diretta, prima, r.messaggio,
                              {{QStringLiteral("Scaglioni"), danni::scaleDiUnaChiusa(byte, s)}});
         r.fuori = lasciateFuori(*dbArchivio, intere, s.diretta, sostituite);
+        // Into an empty archive nothing can be harmed: a case whose row of
+        // Dati the direct read gives as the sound copy holds it comes in,
+        // named where it is in doubt.
+        if (!sopra)
+            for (const QString &k : datiInteri)
+                if (Conta(*dbArchivio, QStringLiteral("Dati"), QStringLiteral("Chiave = ?"), {dao::Variant(k)}) == 0)
+                    r.fuori << QStringLiteral("%1 (Dati)").arg(NumeroScritto(k));
         // Nothing restored: each case that reads whole is named with its reason.
         if (r.rifiutata && !sostituite) {
             QStringList taciute;

@@ -387,6 +387,26 @@ inline Giudizio Giudica(dao::Database &archivio, const QHash<QString, TabellaEsp
     return g;
 }
 
+// The tables of the cases (Dati, ScalTot, Scaglioni) of `db` as a direct
+// read gives them: the sound copy a restore of a copy of `db` is judged by.
+inline QHash<QString, TabellaEsportata> LetturaDellArchivio(dao::Database &db)
+{
+    QHash<QString, TabellaEsportata> t;
+    for (const char *nome : {"Dati", "ScalTot", "Scaglioni"}) {
+        TabellaEsportata e;
+        for (const dao::FieldDef &f : db.tableDef(QLatin1String(nome)).fields)
+            e.colonne << f.name;
+        for (const RigaTesto &r : RigheArchivio(db, QLatin1String(nome))) {
+            QStringList riga;
+            for (const QString &c : std::as_const(e.colonne))
+                riga << r.value(c);
+            e.righe << riga;
+        }
+        t.insert(QLatin1String(nome), e);
+    }
+    return t;
+}
+
 // The archive's rows of the tables judged, before a restore over it.
 inline QHash<QString, QList<RigaTesto>> RigheDellArchivio(dao::Database &db, const QStringList &tabelle)
 {

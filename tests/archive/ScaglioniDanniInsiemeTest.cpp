@@ -55,7 +55,8 @@ class ScaglioniDanniInsieme : public DanniMappe
     // whole must come in.
     // `messaggio`, where given, weighs the closing message of each restore.
     void giudica(const QString &nome, const QList<Danno> &righe, const QList<Danno> &descrizione,
-                 const std::function<void(const QString &)> &messaggio = {})
+                 const std::function<void(const QString &)> &messaggio = {},
+                 const std::function<void(bool sopra)> &archivio = {})
     {
         for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
             const CopiaSana &s = sanaDi(v);
@@ -82,6 +83,8 @@ class ScaglioniDanniInsieme : public DanniMappe
                                                  << r.messaggio.toStdString();
                 if (messaggio)
                     messaggio(r.messaggio);
+                if (archivio)
+                    archivio(sopra);
             }
         }
     }
@@ -209,3 +212,105 @@ TEST_F(ScaglioniDanniInsieme, UnaChiaveDiNessunaPraticaNonEUnaPraticaPersa)
                     << m.toStdString();
             });
 }
+
+// The bands of the cases written last (27/2020 to 30/2020) made unreadable
+// where they lie (a stretch of their page zeroed, the page's list of rows
+// as it was) and the table's own count of rows lowered, by as many as
+// that or fewer, alone or beside a page dropped from the movements' map and
+// the column number of their key changed in its definition. The rows the
+// page lists where rows lie are rows lost, whatever the count says: every
+// case whose bands are not whole is named, never under "con successo", and
+// over the archive none of them replaces the archive's.
+TEST_F(ScaglioniDanniInsieme, LeRigheCheUnaPaginaElencaStannoAccantoAUnContoAbbassato)
+{
+    // The rows of the bands of cases `da`..30 zeroed in place.
+    const auto azzerate = [](int da) {
+        return Danno([da](CopiaJet &c) {
+            bool fatto = false;
+            for (const fixture::danni::Riga &r : fixture::danni::righeDellaTabella(c, kBande))
+                if (casoDellaRiga(c, r.inizio, r.fine, kPratiche) >= da) {
+                    c.byte.replace(r.inizio, r.fine - r.inizio, QByteArray(r.fine - r.inizio, '\0'));
+                    fatto = true;
+                }
+            return fatto;
+        });
+    };
+    const auto contoAbbassato = [](int quante) { return Danno([=](CopiaJet &c) { return contoAlzato(c, kBande, -quante); }); };
+    const Danno mappaDeiMovimenti = [](CopiaJet &c) {
+        return paginaTolta(c, QStringLiteral("ScalTot"), 1) && paginaOltreLaFine(c, QStringLiteral("ScalTot"), 3);
+    };
+    const Danno numeroDellaChiave = [](CopiaJet &c) {
+        const qint64 voce = c.voce(QStringLiteral("ScalTot"), QStringLiteral("Chiave"));
+        c.scrivi16(voce + c.f.numero, c.leggi16(voce + c.f.numero) ^ 2);
+        return true;
+    };
+    const auto nomina27a30 = [](const QString &m) {
+        for (int n = 27; n <= 30; ++n)
+            EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("%1/2020").arg(n))) << n << "\n" << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+    };
+    // 8 bands of 27/2020-30/2020; the count lowered by as many, and by 7.
+    giudica(QStringLiteral("bands of 27-30 zeroed, count lowered by 8"), {azzerate(27)}, {contoAbbassato(8)},
+            nomina27a30);
+    giudica(QStringLiteral("bands of 27-30 zeroed, count lowered by 7"), {azzerate(27)}, {contoAbbassato(7)},
+            nomina27a30);
+    giudica(QStringLiteral("all four"), {azzerate(27), numeroDellaChiave}, {contoAbbassato(8), mappaDeiMovimenti},
+            nomina27a30);
+}
+
+// 10/2020's band under 18/2020's key beside a page of cases zeroed (cases
+// of other numbers lost), a page of cases whose count of rows turned, and a
+// page of bands left out of its table's map: each witness stands beside the
+// others. 10/2020 and 18/2020 are named as cases that may hold each other's
+// band; into an empty archive, where nothing can be harmed, both come in
+// with the words that name them, and over the archive it keeps its own.
+TEST_F(ScaglioniDanniInsieme, UnaPraticaInDubbioEntraInUnArchivioVuotoConLeParoleCheLaNominano)
+{
+    const QString dati = QStringLiteral("Dati");
+    int provate = 0;
+    for (int pagina = 0; pagina < 8; ++pagina) {
+        // A page of cases of other numbers, in both versions.
+        bool altrui = true;
+        for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
+            const CopiaJet sana(v, sanaDi(v).byte);
+            altrui = altrui && pagina < sana.pagine(dati).size() && pagina != paginaDelCaso(sana, dati, 18, kPratiche) &&
+                     pagina != paginaDelCaso(sana, dati, 10, kPratiche);
+        }
+        if (!altrui)
+            continue;
+        ++provate;
+        const Danno azzerata = [=](CopiaJet &c) {
+            return pagina != paginaDelCaso(c, dati, 18, kPratiche) && pagina != paginaDelCaso(c, dati, 10, kPratiche) &&
+                   paginaAzzerata(c, dati, pagina);
+        };
+        const Danno conto = [=](CopiaJet &c) { return contoDellaPagina(c, dati, pagina == 0 ? 1 : 0, 1); };
+        const Danno mappa = [](CopiaJet &c) { return paginaTolta(c, kBande, 0); };
+        QString detto;
+        giudica(
+            QStringLiteral("10/2020's band under 18/2020's key, page %1 of Dati zeroed").arg(pagina),
+            {chiave(10, 18), azzerata, conto}, {mappa},
+            [&](const QString &m) {
+                detto = m;
+                for (const char *n : {"10/2020", "18/2020"})
+                    EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QLatin1String(n))) << n << "\n" << m.toStdString();
+            },
+            [&](bool sopra) {
+                for (const int n : {10, 18}) {
+                    const long c = fixture::Conta(*dbArchivio, dati, QStringLiteral("Numero = ? AND Creditore = ?"),
+                                                  {dao::Variant(qint64(n)), dao::Variant(QStringLiteral("Rossi"))});
+                    EXPECT_EQ(fixture::Conta(*dbArchivio, dati, QStringLiteral("Numero = ?"), {dao::Variant(qint64(n))}),
+                              1)
+                        << n << "\n" << detto.toStdString();
+                    EXPECT_EQ(c, 1) << n;
+                    // Over the archive: the archive's, last changed in 2018.
+                    EXPECT_EQ(fixture::Conta(*dbArchivio, dati,
+                                             QStringLiteral("Numero = ? AND UltimaModifica < #01/01/2019#"),
+                                             {dao::Variant(qint64(n))}),
+                              sopra ? 1 : 0)
+                        << n << "\n" << detto.toStdString();
+                }
+            });
+    }
+    EXPECT_GT(provate, 0);
+}
+

@@ -9,6 +9,7 @@
 // "con successo", no case named, every case as it was typed, and over the
 // archive every case of the copy in place of the older one.
 
+#include "FixtureArchivioVissuto.h"
 #include "GiudiceRipristino.h"
 
 #include "casefile/entry/EditorScaglioni.h"
@@ -19,31 +20,13 @@
 #include <iostream>
 
 using dao::Variant;
+using fixture::vissuto::Gradino;
+using fixture::vissuto::Periodo;
 using fixture::TabellaEsportata;
 using jetwriter::Versione;
 
 namespace
 {
-
-class ServiziMuti : public entry::ServiziScaglioni
-{
-  public:
-    QStringList detti;
-    void MsgAttenzione(const QString &t) override { detti << t; }
-    bool Domanda(const QString &) override { return true; }
-    void CorrezioneDataFinale(const QString &) override {}
-};
-
-// One bracket as typed: its lowest and highest amount and its rate.
-struct Gradino {
-    double minimo, massimo, tasso;
-};
-// One period as typed: its end, its currency, its brackets.
-struct Periodo {
-    QString al;
-    bool euro;
-    QList<Gradino> gradini;
-};
 
 // A case as the tests write it: number, dates, last change.
 struct Caso {
@@ -89,26 +72,7 @@ class ScaglioniSani : public fixture::CopieDanneggiate
     static void digita(int numero, bool debitore, const QList<Periodo> &periodi, const QDateTime &modifica)
     {
         const Caso &c = kCasi[numero - 1];
-        ServiziMuti servizi;
-        entry::EditorScaglioni e(servizi, ChiavePratica(numero, 2020, 1), debitore);
-        e.dataInizioPratica = c.inizio.toString(QStringLiteral("dd-MM-yyyy"));
-        e.dataFinePratica = c.fine.toString(QStringLiteral("dd-MM-yyyy"));
-        e.Carica();
-        e.CancellaTutto();
-        for (const Periodo &p : periodi) {
-            e.ClicValuta(p.euro);
-            e.txtAl = p.al;
-            for (qsizetype k = 0; k < p.gradini.size(); ++k) {
-                e.fasce[size_t(k)].minimo = p.gradini[k].minimo;
-                e.fasce[size_t(k)].massimo = p.gradini[k].massimo;
-                e.fasce[size_t(k)].tasso = p.gradini[k].tasso;
-            }
-            ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        }
-        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Chiave = ?"),
-                            {Variant(modifica), Variant(ChiavePratica(numero, 2020, 1))});
+        fixture::vissuto::Diario(dbArchivio).scala(numero, debitore, periodi, modifica, 1, c.inizio, c.fine);
     }
 
     static QDateTime il(int giorno, int mese, int anno)
@@ -229,26 +193,6 @@ class ScaglioniSani : public fixture::CopieDanneggiate
         }
     }
 
-    // The archive's tables as a direct read gives them.
-    static QHash<QString, TabellaEsportata> lettura(dao::Database &db)
-    {
-        QHash<QString, TabellaEsportata> t;
-        for (const char *nome : {"Dati", "ScalTot", "Scaglioni"}) {
-            TabellaEsportata e;
-            const dao::TableDef def = db.tableDef(QLatin1String(nome));
-            for (const dao::FieldDef &f : def.fields)
-                e.colonne << f.name;
-            for (const fixture::RigaTesto &r : fixture::RigheArchivio(db, QLatin1String(nome))) {
-                QStringList riga;
-                for (const QString &c : std::as_const(e.colonne))
-                    riga << r.value(c);
-                e.righe << riga;
-            }
-            t.insert(QLatin1String(nome), e);
-        }
-        return t;
-    }
-
     // The archive emptied, or holding the same cases last changed in 2018
     // with a band of another rate each; its rows before the restore.
     QHash<QString, QList<fixture::RigaTesto>> archivioPrima(bool sopra)
@@ -273,7 +217,7 @@ class ScaglioniSani : public fixture::CopieDanneggiate
     // "con successo", no case named, every case as the archive holds it now.
     void ogniCopiaSiRipristinaConSuccesso(const QString &nomeGiro)
     {
-        const QHash<QString, TabellaEsportata> sana = lettura(*dbArchivio);
+        const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
         const qsizetype bande = sana.value(QStringLiteral("Scaglioni")).righe.size();
         QHash<Copia, QString> copie;
         {

@@ -155,7 +155,7 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
     RighePerPagina copiate;
     // Rows passed over, by the stretch of copied rows they lay in.
     QList<dao::LostRows> scartate;
-    qint64 scartateQui = 0, ultimoId = 0;
+    qint64 scartateQui = 0, ultimoId = 0, scartateCerte = 0;
     try {
         GiroRighe giro(file, t.get());
         int inizio = 0;
@@ -190,6 +190,9 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
                 if (rimandata)
                     std::memcpy(mdb->pg_buf, paginaDelGiro.constData(), size_t(mdb->fmt->pg_size));
                 ++scartateQui;
+                // At a row's own place: a row lost, whatever the count says.
+                if (!rimandata && giro.ultimaAlSuoPosto())
+                    ++scartateCerte;
                 continue;
             }
             dao::Params valori;
@@ -230,7 +233,8 @@ void copiaTabellaConCampi(FileMdb &file, MdbCatalogEntry *voce, dao::Database &d
         scartateQui += giro.saltate() - saltate;
         if (scartateQui > 0)
             scartate << dao::LostRows{def.name, ultimoId, 0, scartateQui, {}};
-        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate, mappa)) {
+        if (const auto r = righeIlleggibili(file, t.get(), def.name, lette, giro, &copiate, scartate, mappa,
+                                            scartateCerte)) {
             // A map that lost pages whose rows were all read costs nothing.
             if (!perdita && !r->soloFuoriMappa())
                 throw ErroreLettura(percorso, *r);

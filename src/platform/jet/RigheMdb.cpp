@@ -335,8 +335,16 @@ bool GiroRighe::riga(int riga, int &inizio, size_t &lunghezza)
     // The page's head and its list of rows, where no row can lie.
     const int testaPagina = conteggio + 2 + 2 * m_righe;
     if (!mdb_find_row(m_mdb, riga, &inizio, &lunghezza) && lunghezza > 0 &&
-        (inizio & kMascheraOffset) >= testaPagina)
+        (inizio & kMascheraOffset) >= testaPagina) {
+        // Within the rows the page's free space tells, in the engine's order.
+        const int posto = intero16(m_mdb->pg_buf, conteggio + 2 + 2 * riga) & kMascheraOffset;
+        const int inizioRighe = testaPagina + intero16(m_mdb->pg_buf, 2);
+        m_ultimaAlSuoPosto = posto >= inizioRighe &&
+                             !postoImpossibile(m_mdb->pg_buf, m_mdb->fmt, m_righe, riga) &&
+                             !postoFuoriOrdine(m_mdb->pg_buf, m_mdb->fmt, m_righe, riga) &&
+                             !(intero16(m_mdb->pg_buf, conteggio + 2 + 2 * riga) & 0xC000);
         return true;
+    }
     ++m_fantasma;
     return false;
 }
@@ -399,7 +407,8 @@ void GiroRighe::chiudiPagina()
 // copied.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
                                                  const GiroRighe &giro, const RighePerPagina *copiate,
-                                                 const QList<dao::LostRows> &scartate, const MappaRiletta &mappa)
+                                                 const QList<dao::LostRows> &scartate, const MappaRiletta &mappa,
+                                                 qint64 scartateCerte)
 {
     qint64 quanteScartate = 0;
     for (const dao::LostRows &s : scartate)
@@ -438,15 +447,21 @@ std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, con
         return std::nullopt;
     // Rows passed over beyond what the table counts were no rows: places of
     // a page's list that name none (a count raised, a place into the free
-    // space). The others were rows, and are lost.
-    const qint64 vuote = std::clamp<qint64>(inPagina - dichiarate, 0, quanteScartate);
+    // space). The others were rows, and are lost; and so is every one that
+    // lay where a row of its page lies, whatever the count says (a count a
+    // disk lowered beside rows it made unreadable hides no loss).
+    const qint64 certe = std::clamp<qint64>(scartateCerte, 0, quanteScartate);
+    const qint64 vuote = std::clamp<qint64>(inPagina - dichiarate, 0, quanteScartate - certe);
     const qint64 fantasma = giro.fantasma() + vuote;
     // Every page read and counted: the table holds the rows read and those
     // hidden, whatever its own count says. Not when its map names pages past
     // the end of the file: what they hold, or what a damage within its
-    // pages lost, cannot be told from its pages, and its own count stands.
+    // pages lost, cannot be told from its pages, and its own count stands,
+    // but for the rows its pages surely list.
     const bool tutteContate = pagine.quanteEstranee == 0 && nascosteContate && oltre == 0;
-    const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina : dichiarate;
+    const qint64 totali = tutteContate && inPagina < dichiarate ? inPagina
+                          : certe > 0 ? std::max(dichiarate, lette + std::max<qint64>(quanteNascoste, 0) + certe)
+                                      : dichiarate;
     RigheIlleggibili r;
     r.tabella = nome;
     r.totali = totali;

@@ -117,6 +117,12 @@ class GiroRighe
     int lette(qint64 p) const { return m_lette.value(p); }
     // Pages whose rows past their count were read.
     int contiSotto() const { return int(m_lette.size()); }
+    // Whether the row the walk gave last lies where a row of its page lies:
+    // its place in the list in the order the engine writes rows, within the
+    // rows the page's free space tells (not in the free space, the head or
+    // past the end). Such a row that cannot be read is a row lost, whatever
+    // the table's count says.
+    bool ultimaAlSuoPosto() const { return m_ultimaAlSuoPosto; }
 
   private:
     MdbHandle *m_mdb;
@@ -133,6 +139,7 @@ class GiroRighe
     // (rimettiPostiOltre): rows lost, never given.
     std::vector<bool> m_dubbie;
     qint64 m_saltate = 0;
+    bool m_ultimaAlSuoPosto = false;
     // Rows of the page in hand whose place was put back after libmdb had
     // passed them over: given before libmdb's next.
     std::vector<int> m_pendenti;
@@ -158,13 +165,15 @@ using RighePerPagina = QHash<qint64, std::pair<qint64, qint64>>;
 // the loss, if any; with `copiate`, where the lost pages lay among the rows
 // copied. `scartate`: rows the walk gave that were no rows of the table,
 // passed over, with where they lay among those copied (those libmdb passed
-// over, `giro.saltate()`, among them).
+// over, `giro.saltate()`, among them); `scartateCerte` of them lay where a
+// row of their page lies (GiroRighe::ultimaAlSuoPosto): rows the page
+// lists, lost whatever the table's count says.
 // `mappa`: what its usage map said beyond its pages (rileggiMappa): pages
 // it did not name, added to it and read, and pages past the end of the file
 // it named, left out: damage of the table, whatever else it lacks.
 std::optional<RigheIlleggibili> righeIlleggibili(FileMdb &f, MdbTableDef *t, const QString &nome, qint64 lette,
                                                  const GiroRighe &giro, const RighePerPagina *copiate = nullptr,
                                                  const QList<dao::LostRows> &scartate = {},
-                                                 const MappaRiletta &mappa = {});
+                                                 const MappaRiletta &mappa = {}, qint64 scartateCerte = 0);
 
 } // namespace jet::lettura

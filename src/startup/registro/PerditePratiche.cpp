@@ -78,9 +78,10 @@ QString PerditaPratica::fatto() const
     if (senzaDati && assente) {
         qint64 tutte = 0;
         const QString righe = righeDiTabelle(orfani, tutte);
-        return QStringLiteral("non c'è una pratica con questo numero, ma %1 %2 la sua chiave (forse cambiata da un "
-                              "guasto): %3")
+        return QStringLiteral("non c'è una pratica con questo numero, ma %1 %2 la sua chiave (%3): %4")
             .arg(righe, tutte == 1 ? QStringLiteral("ha") : QStringLiteral("hanno"),
+                 forseChiusa ? QStringLiteral("di una pratica chiusa, o cambiata da un guasto")
+                             : QStringLiteral("forse cambiata da un guasto"),
                  tutte == 1 ? QStringLiteral("non è legato a nessuna pratica")
                             : QStringLiteral("non sono legati a nessuna pratica"));
     }
@@ -379,8 +380,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     bool esauriteIntere = true;
     for (const dao::LostRows &l : perse)
         esauriteIntere = esauriteIntere && !(eTabella(l.table, "PraticheEsaurite") && trattoPerso(l));
-    QSet<QString> chiuse =
+    PraticheChiuse praticheChiuse =
         chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, false, esauriteIntere);
+    QSet<QString> chiuse = praticheChiuse.chiavi;
 
     // Each count judged against the rows (ContiMovimenti): a damaged one
     // is named, and weighs from here on as the movements its case holds.
@@ -402,7 +404,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         return c.conto && *c.conto > n && esito.conti.giudica(c.conto, n) == EsitoConto::Danneggiato;
     });
     if (contiCorti && !chiuse.isEmpty()) {
-        chiuse = chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, true, esauriteIntere);
+        chiuse = chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, true, esauriteIntere)
+                     .chiavi;
         esito.conti = giudice();
     }
     {
@@ -589,6 +592,11 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     const int nominate = righeSenzaPratica(db, insiemeCasi, numeriLetti, chiuse,
                                            datiPersi ? datiMancanti : std::optional<qint64>(0), esito, proprietarie,
                                            diNessuno);
+    // A key of no case the program writes may be a closed case's, where the
+    // copy does not hold them.
+    if (!praticheChiuse.note)
+        for (PerditaPratica &p : esito.pratiche)
+            p.forseChiusa = p.assente && (NumeroDellaChiave(p.chiave) || ChiaveDiPraticaChiusa(p.chiave));
     // Only the stretches' own count tells how many cases lost every row:
     // the table's count, a bound above, would tell more than were lost.
     if (datiPersi && datiContatiDaiTratti && datiMancanti) {

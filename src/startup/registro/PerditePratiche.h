@@ -84,6 +84,9 @@ struct PerditaPratica {
     // over), `orfani` of them, by table. They are not restored.
     bool assente = false;
     QHash<QString, qint64> orfani{};
+    // Of assente: the key is one the program writes and the copy does not
+    // hold the closed cases (a backup): it may be a closed case's.
+    bool forseChiusa = false;
     // Rows of `tabella` the copy holds under a key no case carries, which
     // may be this case's (they lie beside its rows, or their key is its own
     // but for one turned bit): `altrove` of them, under the key `sotto`

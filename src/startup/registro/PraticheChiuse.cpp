@@ -67,8 +67,8 @@ QString soloChiave(const QString &k)
 
 } // namespace
 
-QSet<QString> chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                                     bool datiIncerti, bool contiCorti, bool esauriteIntere)
+PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
+                                      bool datiIncerti, bool contiCorti, bool esauriteIntere)
 {
     QSet<QString> chiuse;
     // The closed cases the copy holds (the archive the start recovers).
@@ -89,7 +89,7 @@ QSet<QString> chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &cas
     // Read whole, it names every closed case: a key of no case that it
     // does not hold is no closed case's.
     if (lette && esauriteIntere)
-        return chiuse;
+        return {chiuse, true};
     // The keys of no case of a shape the program writes, and whether their
     // rows hold movements. A table that holds a key the program cannot
     // write (garbled, empty) shows keys a disk changed: any other key of no
@@ -126,7 +126,7 @@ QSet<QString> chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &cas
     }
     candidate -= giunte;
     if (candidate.isEmpty())
-        return chiuse;
+        return {chiuse, false};
     // A case short by its count: its movements may lie under any of them.
     if (contiCorti)
         candidate -= conMovimenti;
@@ -171,7 +171,7 @@ QSet<QString> chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &cas
                                      [](const QString &k) { return k.left(k.lastIndexOf(QLatin1Char('|'))); });
         }
     }
-    return chiuse + candidate;
+    return {chiuse + candidate, false};
 }
 
 } // namespace registro

@@ -39,7 +39,13 @@ namespace registro
 // `contiCorti`: a case is
 // short of movements by its own count past what the copy explains without
 // these rows.
-QSet<QString> chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                                     bool datiIncerti, bool contiCorti, bool esauriteIntere);
+struct PraticheChiuse {
+    QSet<QString> chiavi;
+    // The copy holds the closed cases, read whole: a key of no case that is
+    // not among them is no closed case's.
+    bool note = false;
+};
+PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
+                                      bool datiIncerti, bool contiCorti, bool esauriteIntere);
 
 } // namespace registro

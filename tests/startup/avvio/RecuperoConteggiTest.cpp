@@ -8,7 +8,9 @@
 #include "startup/avvio/ArchivioGuasto.h"
 #include "startup/registro/PerditePratiche.h"
 
+#include "casefile/management/elenco/CancellazionePratiche.h"
 #include "common/core/UtentiCollegati.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/globals/Globals.h"
 #include "common/globals/StatoProgramma.h"
@@ -509,4 +511,64 @@ TEST_F(RecuperoConteggi, LeRigheSenzaPraticaSiNominanoConLePraticheCuiPossonoEss
                                  "chiave guasta")})
                   .join(QLatin1Char('\n'))
                   .toStdString());
+}
+
+// An archive that lived: thirty cases of thirty movements each, 3/2024 and
+// 4/2024 closed through "Elimina pratiche esaurite" (their movements stay
+// under their keys), then a new 3/2024 typed under the closed one's number
+// (the closed one moves aside under a key of the closed cases' own), and a
+// page of movements lost across two cases. The recovery names the cases
+// whose movements were on that page, and no other: the closed cases' rows,
+// which the archive's own table of closed cases vouches for, are no case's
+// to name, and their key no damaged one.
+TEST_F(RecuperoConteggi, LePraticheChiuseNonSonoUnGuastoDelRecupero)
+{
+    archivio(30, 30);
+    {
+        auto db = dao::Database::open(PercorsoArchivio(), ChiaveDatabase());
+        gestione::ChiudiPratiche(*db, {gestione::ParteChiave{3, 2024, 1}, gestione::ParteChiave{4, 2024, 1}});
+        dao::TransactionGuard tx;
+        LiberaChiave(*db, chiave(3));
+        db->Execute("INSERT INTO Dati (Anno, Numero, ProgressivoPratica, Chiave, Creditore, Euro, CapitaleE, "
+                    "PrecettoE, Movimenti) VALUES (2024, 3, 1, ?, 'Bianchi', True, 1000, 1200, 5)",
+                    {Variant(chiave(3))});
+        for (int m = 0; m < 5; ++m)
+            db->Execute("INSERT INTO ScalTot (Data, AnticipoE, Chiave, Causale) VALUES (?, ?, ?, ?)",
+                        {Variant(QDate(2021, 1, 1).addDays(m)), Variant(10.0 * (m + 1)), Variant(chiave(3)),
+                         Variant(QStringLiteral("Acconto numero %1 della nuova pratica 3").arg(m))});
+        tx.commit();
+        EXPECT_EQ(ContaRecord(*db, QStringLiteral("PraticheEsaurite"), QStringLiteral("Chiave = ?"),
+                              {Variant(ChiaveEsaurita(1))}),
+                  1);
+        db->close();
+    }
+    // A leaf that holds the end of one case's movements and the start of
+    // the next's, past the closed cases' (15/2024 and 16/2024, or the two
+    // cases after them).
+    const QList<qint64> righe = RigheDellaTabella(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"));
+    const QList<Foglio> fogli =
+        MappaDeiFogli(PercorsoArchivio(), ChiaveDatabase(), QStringLiteral("ScalTot"), QStringLiteral("Causale"));
+    ASSERT_FALSE(fogli.isEmpty());
+    const auto foglio = std::find_if(fogli.cbegin(), fogli.cend(), [&](const Foglio &f) {
+        for (int p = 15; p < 29; ++p)
+            if (f.prima <= righe.value(p * 30 - 1) && righe.value(p * 30) <= f.ultima)
+                return f.ultima - f.prima < 30;
+        return false;
+    });
+    ASSERT_NE(foglio, fogli.cend());
+    const QMap<int, int> prima = movimentiLetti(righe);
+    AzzeraPagina(PercorsoArchivio(), foglio->pagina, FogliDellaTabella(PercorsoArchivio(), ChiaveDatabase(),
+                                                                      QStringLiteral("ScalTot"), QStringLiteral("Causale"))
+                                                         .lato);
+    const QMap<int, int> dopo = movimentiLetti(righe);
+    QStringList attese;
+    for (int p = 1; p <= 30; ++p)
+        if (prima.value(p) != dopo.value(p))
+            attese << QStringLiteral("• pratica %1/2024: recuperati %2 movimenti su 30").arg(p).arg(dopo.value(p));
+    ASSERT_EQ(attese.size(), 2) << attese.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recupera(), attese);
+    ASSERT_TRUE(dbArchivio);
+    // The closed cases keep their rows under their keys.
+    EXPECT_EQ(ContaRecord(dbArchivio, "ScalTot", QStringLiteral("Chiave = ?"), {Variant(ChiaveEsaurita(1))}), 30);
+    EXPECT_EQ(ContaRecord(dbArchivio, "ScalTot", QStringLiteral("Chiave = ?"), {Variant(chiave(4))}), 30);
 }

@@ -44,6 +44,18 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
         dbArchivio->Execute(QStringLiteral("DELETE * FROM PraticheEsaurite"));
     }
 
+    // The parties and cause of each case of the archive now, by key.
+    static QHash<QString, QString> partiDelleCase()
+    {
+        QHash<QString, QString> p;
+        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Chiave, Creditore, Debitore, Causale FROM Dati"));
+        for (; !rs->eof(); rs->MoveNext())
+            p.insert(dao::nzString(rs->Fields(0)), dao::nzString(rs->Fields(1)) + QLatin1Char('|') +
+                                                        dao::nzString(rs->Fields(2)) + QLatin1Char('|') +
+                                                        dao::nzString(rs->Fields(3)));
+        return p;
+    }
+
     // A backup of the archive as it is now, by the program's command, into
     // a folder of its own: the copy's file.
     QString salva(const QString &nomeCartella)
@@ -60,9 +72,29 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
     // same archive) gives: the search lists it as sound, the restore says
     // "con successo", names nothing, and every case of the copy comes in as
     // the archive holds it now.
-    void ogniCopiaSiRipristinaConSuccesso(const QString &giro, const QString &prima)
+    //
+    // A number given to a case of other parties since that backup (a closed
+    // or deleted case's number typed again) is another case than the
+    // archive's under it: the restore asks about it, and the user's "No"
+    // leaves it out, named (`parti`: the parties of each case of the earlier
+    // backup, by key).
+    void ogniCopiaSiRipristinaConSuccesso(const QString &giro, const QString &prima,
+                                          const QHash<QString, QString> &parti = {})
     {
-        const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
+        QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
+        const QHash<QString, QString> partiOra = partiDelleCase();
+        QSet<QString> altre;
+        for (auto it = parti.cbegin(); it != parti.cend(); ++it)
+            if (partiOra.contains(it.key()) && partiOra.value(it.key()) != *it)
+                altre.insert(it.key());
+        // Over the archive, those cases are the archive's own, kept.
+        QHash<QString, TabellaEsportata> sanaSenzaAltre = sana;
+        for (auto t = sanaSenzaAltre.begin(); t != sanaSenzaAltre.end(); ++t) {
+            const qsizetype k = t->colonne.indexOf(QStringLiteral("Chiave"));
+            t->righe.erase(std::remove_if(t->righe.begin(), t->righe.end(),
+                                          [&](const QStringList &r) { return altre.contains(r.value(k)); }),
+                           t->righe.end());
+        }
         QHash<Copia, QString> basi;
         for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
             const QString base = dir.file(QStringLiteral("jet%1-%2").arg(int(c)).arg(giro));
@@ -97,9 +129,21 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
                 EXPECT_FALSE(messaggio.contains(QStringLiteral("danneggiat"))) << messaggio.toStdString();
                 EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
                     << messaggio.toStdString();
-                for (const QString &riga : fixture::LineeMessaggio(messaggio))
-                    EXPECT_FALSE(riga.startsWith(QLatin1String("- "))) << messaggio.toStdString();
-                const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, righePrima, messaggio);
+                QSet<QString> dette;
+                for (const QString &riga : fixture::LineeMessaggio(messaggio)) {
+                    const QString numero = riga.section(QLatin1Char(' '), 1, 1);
+                    const bool altra = sopra && riga.contains(QStringLiteral("nell'archivio lo stesso numero è della pratica"));
+                    if (altra)
+                        dette.insert(numero);
+                    EXPECT_TRUE(!riga.startsWith(QLatin1String("- ")) || altra) << messaggio.toStdString();
+                }
+                QSet<QString> attese;
+                if (sopra)
+                    for (const QString &k : std::as_const(altre))
+                        attese.insert(fixture::NumeroScritto(k));
+                EXPECT_EQ(dette, attese) << messaggio.toStdString();
+                const fixture::Giudizio g =
+                    fixture::Giudica(*dbArchivio, sopra ? sanaSenzaAltre : sana, righePrima, messaggio);
                 EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
                                        << messaggio.toStdString();
                 // Every case of the copy as typed: over the archive, in place
@@ -108,6 +152,8 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
                 const qsizetype u = dati.colonne.indexOf(QStringLiteral("UltimaModifica"));
                 const qsizetype k = dati.colonne.indexOf(QStringLiteral("Chiave"));
                 for (const QStringList &r : dati.righe) {
+                    if (sopra && altre.contains(r.value(k)))
+                        continue;
                     auto rs = dbArchivio->OpenRecordset(
                         QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"), dao::RecordsetType::Snapshot,
                         {Variant(r.value(k))});
@@ -159,6 +205,7 @@ TEST_F(ArchiviVissuti, UnArchivioConPraticheChiuseSiRipristinaConSuccesso)
         if (HasFatalFailure())
             return;
         const QString prima = salva(QStringLiteral("prima-%1").arg(int(dopo)));
+        const QHash<QString, QString> partiPrima = partiDelleCase();
         // Every case saved again since that backup: the copy holds each in a
         // later state than the archive it is restored over.
         for (const int n : {1, 2, 3, 4, 5})
@@ -184,7 +231,7 @@ TEST_F(ArchiviVissuti, UnArchivioConPraticheChiuseSiRipristinaConSuccesso)
         EXPECT_GT(fixture::Conta(*dbArchivio, QStringLiteral("ScalTot"),
                                  QStringLiteral("Chiave NOT IN (SELECT Chiave FROM Dati)")),
                   0);
-        ogniCopiaSiRipristinaConSuccesso(QString::number(int(dopo)), prima);
+        ogniCopiaSiRipristinaConSuccesso(QString::number(int(dopo)), prima, partiPrima);
         if (HasFatalFailure())
             return;
     }
@@ -221,6 +268,7 @@ TEST_F(ArchiviVissuti, LeStorieACasoSiRipristinanoConSuccesso)
         };
         int prossimo = 1;
         QString prima;
+        QHash<QString, QString> partiPrima;
         QStringList passi;
         for (int passo = 0; passo < 26; ++passo) {
             const QDateTime quando = Diario::il(1, 3, 2023).addSecs(3600 * passo);
@@ -279,15 +327,17 @@ TEST_F(ArchiviVissuti, LeStorieACasoSiRipristinanoConSuccesso)
             }
             if (HasFatalFailure())
                 return;
-            if (passo == 13)
+            if (passo == 13) {
                 prima = salva(QStringLiteral("prima-%1").arg(giro));
+                partiPrima = partiDelleCase();
+            }
         }
         // Every case saved once more: each newer in the copy than in the
         // earlier backup.
         for (const auto &[numero, progressivo] : tutte())
             d.salva(numero, progressivo, 1 + numero % 5, Diario::il(1, 6, 2023).addSecs(numero * 10 + progressivo));
         SCOPED_TRACE(passi.join(QStringLiteral(", ")).toStdString());
-        ogniCopiaSiRipristinaConSuccesso(QString::number(giro), prima);
+        ogniCopiaSiRipristinaConSuccesso(QString::number(giro), prima, partiPrima);
         if (HasFatalFailure())
             return;
     }

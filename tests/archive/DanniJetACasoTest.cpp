@@ -47,6 +47,9 @@ class DanniJetACaso : public DanniJet
     // `sorgente`, `corseCI` from the seed `semeCI` unless the environment
     // (`ambiente`_CORSE, _SEME, _SOLA) says otherwise.
     void piuDanni(const QString &ambiente, int corseCI, quint32 semeCI, const Sorgente &sorgente);
+    // The bands moved between cases with other damages, on copies of thirty
+    // cases with ladders of their own (`vissuto`: of an archive that lived).
+    void bandeSpostate(const QString &ambiente, int corseCI, quint32 semeCI, bool vissuto);
 };
 
 } // namespace
@@ -438,11 +441,26 @@ constexpr quint32 kSemeSpostate = 6151;
 
 TEST_F(DanniJetACaso, BandeSpostateTraPraticheConAltriDanni)
 {
-    const auto [corse, seme, sola] = giroDallAmbiente(QStringLiteral("VESTRO_BANDE_SPOSTATE"), kCorseSpostate, kSemeSpostate);
+    bandeSpostate(QStringLiteral("VESTRO_BANDE_SPOSTATE"), kCorseSpostate, kSemeSpostate, false);
+}
+
+// The same on copies of an archive that lived (closed cases' bands under
+// their keys among the others'), from a seed of their own.
+// VESTRO_BANDE_SPOSTATE_VISSUTO_CORSE, _SEME and _SOLA run others.
+TEST_F(DanniJetACaso, BandeSpostateInUnArchivioVissuto)
+{
+    bandeSpostate(QStringLiteral("VESTRO_BANDE_SPOSTATE_VISSUTO"), 16, 8093, true);
+}
+
+void DanniJetACaso::bandeSpostate(const QString &ambiente, int corseCI, quint32 semeCI, bool vissuto)
+{
+    const int kCorseSpostate = corseCI;
+    const auto [corse, seme, sola] = giroDallAmbiente(ambiente, corseCI, semeCI);
     Sorgente scale;
     scale.pratiche = 30;
     scale.bande = 2;
     scale.tassiPropri = true;
+    scale.vissuto = vissuto;
     const CopiaSana sane[] = {sana(Versione::Jet3, scale), sana(Versione::Jet4, scale)};
     const fixture::SpazioInMemoria memoria;
     QRandomGenerator caso(seme);

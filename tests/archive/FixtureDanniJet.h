@@ -425,8 +425,12 @@ class DanniJet : public fixture::CopieDanneggiate
                   gestione::EsitoScrittura::Scritta);
     }
 
-    CopiaSana sana(Versione v, const Sorgente &sorgente = {})
+    // VESTRO_DANNI_VISSUTE makes every source an archive that lived
+    // (Sorgente::vissuto), for runs of any fuzz on such archives.
+    CopiaSana sana(Versione v, Sorgente sorgente = {})
     {
+        if (qEnvironmentVariableIsSet("VESTRO_DANNI_VISSUTE"))
+            sorgente.vissuto = true;
         CopiaSana s;
         s.versione = v;
         s.sorgente = sorgente;

@@ -2,6 +2,10 @@
 
 #include "platform/sys/ProvvisoriEsecuzione.h"
 
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -469,6 +473,47 @@ bool assicuraFile(const QString &percorso, QString *errore, QString *messoDaPart
         return false;
     f.close();
     return true;
+}
+
+namespace {
+
+constexpr int kBloccoFermoMs = 5000;
+constexpr int kBloccoAbbandonatoMs = 30000;
+constexpr int kAttesaMassimaMs = 30000;
+
+} // namespace
+
+struct BloccoDelFile::Stato {
+    QLockFile blocco;
+    explicit Stato(const QString &file) : blocco(file + QStringLiteral(".lock")) {}
+};
+
+BloccoDelFile::BloccoDelFile(const QString &file) : m_stato(new Stato(file))
+{
+    QLockFile &blocco = m_stato->blocco;
+    blocco.setStaleLockTime(kBloccoAbbandonatoMs);
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        if (blocco.tryLock(0))
+            return;
+        if (blocco.error() != QLockFile::LockFailedError)
+            return;
+        const QDateTime preso = QFileInfo(blocco.fileName()).lastModified();
+        if (preso.isValid() && qAbs(preso.msecsTo(QDateTime::currentDateTime())) > kBloccoFermoMs)
+            return;
+        if (attesa.hasExpired(kAttesaMassimaMs))
+            return;
+        // Short and uneven waits: a run that saves many things in a row
+        // leaves the lock free only for an instant between two of them, and
+        // the other run must find that instant, not sleep past it.
+        QThread::usleep(300 + QRandomGenerator::global()->bounded(1700));
+    }
+}
+
+BloccoDelFile::~BloccoDelFile()
+{
+    delete m_stato; // the lock, where taken, goes with it
 }
 
 } // namespace sys

@@ -128,4 +128,28 @@ bool aggiungiAlFile(const QString &percorso, const QByteArray &contenuto, QStrin
 // A link in its place is set aside first, as by scriviFile.
 bool assicuraFile(const QString &percorso, QString *errore = nullptr, QString *messoDaParte = nullptr);
 
+// A change of a small file two runs on one home may make at the same moment
+// (the settings, the window positions, the folders last used): while it
+// lives, this run alone reads, changes and writes the file, under the lock
+// beside it that earlier releases took ("<file>.lock", Qt's QLockFile), so
+// that no run loses what another saved. A save holds it for milliseconds: a
+// lock of a run of this computer that has ended, or one older than thirty
+// seconds (a workstation switched off as it saved), is taken over; one held
+// for more than five seconds by a run still going (stopped midway through
+// its save) no longer keeps this run waiting, which then changes the file
+// all the same, leaving that lock where it is. A folder that takes no file
+// takes no lock either: the change goes ahead, and fails as it always did.
+class BloccoDelFile
+{
+  public:
+    explicit BloccoDelFile(const QString &file);
+    ~BloccoDelFile();
+    BloccoDelFile(const BloccoDelFile &) = delete;
+    BloccoDelFile &operator=(const BloccoDelFile &) = delete;
+
+  private:
+    struct Stato;
+    Stato *m_stato;
+};
+
 } // namespace sys

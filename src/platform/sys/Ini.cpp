@@ -168,6 +168,7 @@ void putEntry(QStringList &lines, const QString &section, const QString &item, c
 
 bool Ini::WriteItemValue(const QString &strSection, const QString &strItem, const QString &strValue)
 {
+    const sys::BloccoDelFile blocco(m_iniFile); // read, changed and written as one, whatever another run does
     Content c;
     load(c); // a missing file is created
     putEntry(c.lines, strSection, strItem, strValue);
@@ -176,6 +177,7 @@ bool Ini::WriteItemValue(const QString &strSection, const QString &strItem, cons
 
 bool Ini::WriteItemValues(const QString &strSection, const QList<std::pair<QString, QString>> &items)
 {
+    const sys::BloccoDelFile blocco(m_iniFile); // read, changed and written as one, whatever another run does
     Content c;
     const bool read = load(c); // a missing file is created
     const QStringList before = c.lines;
@@ -225,6 +227,7 @@ void Ini::GetItemAndValue(const QString &strSection)
 
 bool Ini::WriteSection(const QString &strSection)
 {
+    const sys::BloccoDelFile blocco(m_iniFile); // read, changed and written as one, whatever another run does
     Content c;
     load(c);
     QStringList entries = m_itemList.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -246,6 +249,7 @@ bool Ini::WriteSection(const QString &strSection)
 
 bool Ini::DeleteSection(const QString &strSection)
 {
+    const sys::BloccoDelFile blocco(m_iniFile); // read, changed and written as one, whatever another run does
     Content c;
     if (!load(c))
         return true;
@@ -258,6 +262,7 @@ bool Ini::DeleteSection(const QString &strSection)
 
 bool Ini::DeleteItem(const QString &strSection, const QString &strItem)
 {
+    const sys::BloccoDelFile blocco(m_iniFile); // read, changed and written as one, whatever another run does
     Content c;
     if (!load(c))
         return true;

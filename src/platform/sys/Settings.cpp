@@ -3,16 +3,11 @@
 #include "platform/sys/FilePrivati.h"
 #include "platform/sys/TestoImpostazioni.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <functional>
 
@@ -49,46 +44,6 @@ sys::TestoImpostazioni leggiStore(const QString &file = sys::settingsFile())
     return sys::TestoImpostazioni::leggi(f.readAll());
 }
 
-// Two runs on one home (a home two workstations share) save as one run
-// does: one at a time, under a lock beside the file. It is the lock the
-// store of earlier releases took ("<file>.lock", Qt's QLockFile), so that a
-// run of an earlier release and one of this one wait for each other too.
-//
-// A save holds it for milliseconds. A lock held for longer belongs to a run
-// stopped midway through its save (a process stopped, a network that hangs):
-// after kBloccoFermoMs this run saves all the same, leaving that lock where it
-// is, rather than keep the user waiting for a run that may never go on. A
-// lock of a run of this computer that has ended, or one older than
-// kBloccoAbbandonatoMs (a workstation switched off as it saved), is taken
-// over, as earlier releases took it over.
-constexpr int kBloccoFermoMs = 5000;
-constexpr int kBloccoAbbandonatoMs = 30000;
-constexpr int kAttesaMassimaMs = 30000;
-
-bool prendiBlocco(QLockFile &blocco)
-{
-    blocco.setStaleLockTime(kBloccoAbbandonatoMs);
-    QElapsedTimer attesa;
-    attesa.start();
-    for (;;) {
-        if (blocco.tryLock(0))
-            return true;
-        // A folder that takes no file takes no settings either: the save
-        // fails as it always did.
-        if (blocco.error() != QLockFile::LockFailedError)
-            return false;
-        const QDateTime preso = QFileInfo(blocco.fileName()).lastModified();
-        if (preso.isValid() && qAbs(preso.msecsTo(QDateTime::currentDateTime())) > kBloccoFermoMs)
-            return false;
-        if (attesa.hasExpired(kAttesaMassimaMs))
-            return false;
-        // Short and uneven waits: a run that saves many choices in a row
-        // leaves the lock free only for an instant between two of them, and
-        // the other run must find that instant, not sleep past it.
-        QThread::usleep(300 + QRandomGenerator::global()->bounded(1700));
-    }
-}
-
 // The store may hold a key of the user's own and the password's digest: the
 // file, and the program's own folder of it, are the user's alone.
 void keepPrivate(const QString &file)
@@ -110,8 +65,9 @@ void cambiaStore(const std::function<bool(sys::TestoImpostazioni &)> &cambia)
     QMutexLocker chiuso(&accessoStore());
     const QString file = sys::settingsFile();
     sys::creaCartellaPrivata(QFileInfo(file).absolutePath());
-    QLockFile blocco(file + QStringLiteral(".lock"));
-    prendiBlocco(blocco);
+    // Two runs on one home (a home two workstations share) save as one run
+    // does: one at a time, under the lock beside the file.
+    const sys::BloccoDelFile blocco(file);
     sys::TestoImpostazioni store = leggiStore(file);
     if (!cambia(store))
         return;

@@ -60,11 +60,6 @@ QSet<QString> fuoriOrdine(const std::vector<QString> &sequenza, const QSet<QStri
     return fuori;
 }
 
-QString soloChiave(const QString &k)
-{
-    return k;
-}
-
 } // namespace
 
 PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
@@ -130,15 +125,9 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
     // A case short by its count: its movements may lie under any of them.
     if (contiCorti)
         candidate -= conMovimenti;
-    // The order the program wrote them in.
-    if (!candidate.isEmpty() && db.hasTable(QStringLiteral("ScalTot"))) {
-        std::vector<QString> sequenza;
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM ScalTot ORDER BY rowid"),
-                                   dao::RecordsetType::Snapshot);
-        for (; !rs->eof(); rs->MoveNext())
-            sequenza.push_back(piega(dao::nzString(rs->Fields(QStringLiteral("K"))).trimmed()));
-        candidate -= fuoriOrdine(sequenza, candidate, soloChiave);
-    }
+    // The order the program wrote their bands in, by the number each band
+    // took (the place of a row in a file is no such witness: the earlier
+    // program wrote a row where a deleted one had been).
     if (!candidate.isEmpty() && db.hasTable(QStringLiteral("Scaglioni")) &&
         EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"))) {
         const bool conLato = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("TassoDebitore"));

@@ -15,10 +15,10 @@
 //   number's: a key of a number may be that case's;
 // - a case short by its own count of movements past what the copy
 //   otherwise explains: its movements may lie under such a key;
-// - the order the program wrote them in: every save writes a case's
-//   movements together, and a side of its bands together, each band taking
-//   the next number; rows under such a key that lie apart, another key's
-//   between, or within another case's run, are not as the program left them.
+// - the order the program wrote bands in: every save writes a side of a
+//   case's bands together, each band taking the next number; bands under
+//   such a key that lie apart, another key's between, or within another
+//   case's run, are not as the program left them.
 // Where none joins them, they are a closed case's. A copy that holds the
 // closed cases themselves (the archive the start recovers) names them, and
 // read whole, it names every one.

@@ -1,8 +1,14 @@
 #include "platform/sys/Ini.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -135,4 +141,93 @@ TEST(Ini, ValueIsCutAt254Characters)
     ini.setIniFile(tmp.file("a.ini"));
     ini.WriteItemValue("A", "K", QString(300, 'x'));
     EXPECT_EQ(ini.GetItemValue("A", "K", "").size(), 254);
+}
+
+// Two runs on one home closing their windows at the same moment: each saves
+// the places of its windows into the same "Finestre.ini", key by key, and
+// removes some it saved before. Each run is this test started as a program
+// of its own; the two are let go together. Every place each saved is there
+// afterwards, and every key removed stays removed.
+namespace
+{
+
+constexpr char kRunIni[] = "VESTRO_PROVA_INI_INSIEME"; // "<side>|<file>|<folder>"
+constexpr int kPosti = 80;
+
+QString chiaveIni(int lato, int i)
+{
+    return QStringLiteral("%1-%2").arg(lato == 0 ? QStringLiteral("A") : QStringLiteral("B")).arg(i);
+}
+
+} // namespace
+
+TEST(Ini, TwoRunsSavingAtOnceLoseNothing)
+{
+    if (const QString run = qEnvironmentVariable(kRunIni); !run.isEmpty()) {
+        // One of the two runs.
+        const QStringList parti = run.split(QLatin1Char('|'));
+        const int lato = parti.value(0).toInt();
+        Ini ini;
+        ini.setIniFile(parti.value(1));
+        QFile(parti.value(2) + QStringLiteral("/pronto-%1").arg(lato)).open(QIODevice::WriteOnly);
+        while (!QFile::exists(parti.value(2) + QStringLiteral("/via")))
+            QThread::usleep(200);
+        for (int i = 0; i < kPosti; ++i) {
+            ASSERT_TRUE(ini.WriteItemValue(QStringLiteral("Finestra%1").arg(i % 4), chiaveIni(lato, i),
+                                           QString::number(i * 10 + lato)));
+            if (i % 8 == 0)
+                ASSERT_TRUE(ini.DeleteItem(QStringLiteral("Vecchie"), QStringLiteral("V%1-%2").arg(lato).arg(i / 8)));
+        }
+        return;
+    }
+    TempDir tmp;
+    const QString file = tmp.file(QStringLiteral("Finestre.ini"));
+    {
+        Ini ini;
+        ini.setIniFile(file);
+        for (int lato = 0; lato < 2; ++lato)
+            for (int k = 0; k < kPosti / 8; ++k)
+                ASSERT_TRUE(ini.WriteItemValue(QStringLiteral("Vecchie"), QStringLiteral("V%1-%2").arg(lato).arg(k),
+                                               QStringLiteral("da togliere")));
+        ASSERT_TRUE(ini.WriteItemValue(QStringLiteral("Tenute"), QStringLiteral("T"), QStringLiteral("resta")));
+    }
+    const ::testing::TestInfo *questo = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::unique_ptr<QProcess> run[2];
+    for (int lato = 0; lato < 2; ++lato) {
+        run[lato] = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QString::fromLatin1(kRunIni),
+                        QStringList{QString::number(lato), file, tmp.path()}.join(QLatin1Char('|')));
+        run[lato]->setProcessEnvironment(ambiente);
+        run[lato]->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run[lato]->setStandardOutputFile(tmp.file(QStringLiteral("run-%1.log").arg(lato)));
+        run[lato]->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=%1.%2")
+                              .arg(QString::fromLatin1(questo->test_suite_name()), QString::fromLatin1(questo->name()))});
+    }
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!(QFile::exists(tmp.file(QStringLiteral("pronto-0"))) && QFile::exists(tmp.file(QStringLiteral("pronto-1")))) &&
+           attesa.elapsed() < 60000)
+        QThread::msleep(5);
+    QFile(tmp.file(QStringLiteral("via"))).open(QIODevice::WriteOnly);
+    for (auto &p : run) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(p->exitCode(), 0) << readAll(tmp.file(QStringLiteral("run-0.log"))).toStdString()
+                                    << readAll(tmp.file(QStringLiteral("run-1.log"))).toStdString();
+    }
+    Ini ini;
+    ini.setIniFile(file);
+    QStringList persi;
+    for (int lato = 0; lato < 2; ++lato)
+        for (int i = 0; i < kPosti; ++i)
+            if (ini.GetItemValue(QStringLiteral("Finestra%1").arg(i % 4), chiaveIni(lato, i), QStringLiteral("-")) !=
+                QString::number(i * 10 + lato))
+                persi << chiaveIni(lato, i);
+    EXPECT_TRUE(persi.isEmpty()) << persi.size() << " lost: " << persi.join(QLatin1Char(' ')).toStdString();
+    ini.GetSectionItems(QStringLiteral("Vecchie"));
+    EXPECT_EQ(ini.ItemList(), QString());
+    EXPECT_EQ(ini.GetItemValue(QStringLiteral("Tenute"), QStringLiteral("T"), QString()), QStringLiteral("resta"));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".lock")));
 }

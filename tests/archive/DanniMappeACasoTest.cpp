@@ -135,14 +135,22 @@ class DanniMappeACaso : public DanniMappe
 
 } // namespace
 
-TEST_F(DanniMappeACaso, MappeEContiDanneggiatiConAltriDanni)
+// Twenty cases of four movements and a ladder of two bands at a rate of
+// their own (`vissuto`: of an archive that lived).
+static Sorgente sorgenteDelleMappe(bool vissuto)
 {
     Sorgente sorgente;
     sorgente.pratiche = 20;
     sorgente.movimenti = 4;
     sorgente.bande = 2;
     sorgente.tassiPropri = true;
-    giro(QStringLiteral("VESTRO_DANNI_MAPPE"), kCorse, kSeme, sorgente);
+    sorgente.vissuto = vissuto;
+    return sorgente;
+}
+
+TEST_F(DanniMappeACaso, MappeEContiDanneggiatiConAltriDanni)
+{
+    giro(QStringLiteral("VESTRO_DANNI_MAPPE"), kCorse, kSeme, sorgenteDelleMappe(false));
 }
 
 // The same on copies of an archive that lived (cases closed, their rows
@@ -151,13 +159,7 @@ TEST_F(DanniMappeACaso, MappeEContiDanneggiatiConAltriDanni)
 // their own. VESTRO_DANNI_MAPPE_VISSUTO_CORSE, _SEME and _SOLA run others.
 TEST_F(DanniMappeACaso, MappeEContiDanneggiatiInUnArchivioVissuto)
 {
-    Sorgente sorgente;
-    sorgente.pratiche = 20;
-    sorgente.movimenti = 4;
-    sorgente.bande = 2;
-    sorgente.tassiPropri = true;
-    sorgente.vissuto = true;
-    giro(QStringLiteral("VESTRO_DANNI_MAPPE_VISSUTO"), 24, 7717, sorgente);
+    giro(QStringLiteral("VESTRO_DANNI_MAPPE_VISSUTO"), 24, 7717, sorgenteDelleMappe(true));
 }
 
 void DanniMappeACaso::giro(const QString &ambiente, int kCorse, quint32 kSeme, const Sorgente &sorgente)

@@ -11,6 +11,8 @@
 #include "FixtureCopieDanneggiate.h"
 
 #include "archive/backup/ComandoBackup.h"
+#include "casefile/management/elenco/CancellazionePratiche.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "casefile/record/RecordPratica.h"
 #include "platform/dao/FileCheck.h"
 #include "startup/avvio/ArchivioGuasto.h"
@@ -106,7 +108,27 @@ class CopieACaso : public fixture::CopieDanneggiate
                                     {Variant(QDate(2019, 1, 1).addDays(10 * m)), Variant(100.0 * (m + 1)),
                                      Variant(k), Variant(movimento(n, m, nuovo))});
         };
+        // VESTRO_COPIE_VISSUTE: an archive that lived, three cases of other
+        // numbers typed between the others and closed (their rows left
+        // under their keys), the first typed again under its number.
+        const bool vissuta = qEnvironmentVariableIsSet("VESTRO_COPIE_VISSUTE");
+        QList<gestione::ParteChiave> chiuse;
         for (int n = 1; n <= kPratiche; ++n) {
+            if (vissuta && n % 10 == 5) {
+                Pratica c;
+                c.numero = kPratiche + n;
+                c.chiave = ChiavePratica(c.numero, 2020, 1);
+                c.creditore = QStringLiteral("Creditore della %1").arg(c.numero);
+                c.movimenti = kMovimenti;
+                c.scaglioni = kScaglioni;
+                fixture::InserisciPratica(*dbArchivio, c);
+                for (int b = 0; b < kScaglioni; ++b)
+                    dbArchivio->Execute(QStringLiteral("UPDATE Scaglioni SET ImportoMinimoE = ? WHERE Chiave = ? AND "
+                                                       "ImportoMinimoE = ?"),
+                                        {Variant(limite(int(c.numero), b, nuovo)), Variant(c.chiave), Variant(1000.0 * b)});
+                movimenti(int(c.numero));
+                chiuse << gestione::ParteChiave{int(c.numero), 2020, 1};
+            }
             Pratica p;
             p.numero = n;
             p.chiave = ChiavePratica(n, 2020, 1);
@@ -129,6 +151,19 @@ class CopieACaso : public fixture::CopieDanneggiate
                 if (caso.bounded(2) == 0)
                     movimenti(n);
         scrittura.commit();
+        if (!chiuse.isEmpty()) {
+            gestione::ChiudiPratiche(*dbArchivio, chiuse);
+            dao::TransactionGuard ridato;
+            LiberaChiave(*dbArchivio, ChiavePratica(chiuse.first().Numero, 2020, 1));
+            Pratica p;
+            p.numero = chiuse.first().Numero;
+            p.chiave = ChiavePratica(p.numero, 2020, 1);
+            p.creditore = QStringLiteral("Creditore della %1").arg(p.numero);
+            p.movimenti = 2;
+            p.scaglioni = 0;
+            fixture::InserisciPratica(*dbArchivio, p);
+            ridato.commit();
+        }
     }
 
     // The case a row of a followed table belongs to, and its mark; 0 for

@@ -380,8 +380,8 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     bool esauriteIntere = true;
     for (const dao::LostRows &l : perse)
         esauriteIntere = esauriteIntere && !(eTabella(l.table, "PraticheEsaurite") && trattoPerso(l));
-    PraticheChiuse praticheChiuse =
-        chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, false, esauriteIntere);
+    const PraticheChiuse praticheChiuse =
+        chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, esauriteIntere);
     QSet<QString> chiuse = praticheChiuse.chiavi;
 
     // Each count judged against the rows (ContiMovimenti): a damaged one
@@ -403,9 +403,9 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
         const qint64 n = letti.value(piega(c.chiave));
         return c.conto && *c.conto > n && esito.conti.giudica(c.conto, n) == EsitoConto::Danneggiato;
     });
-    if (contiCorti && !chiuse.isEmpty()) {
-        chiuse = chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, true, esauriteIntere)
-                     .chiavi;
+    // A case short by its count: its movements may lie under any of them.
+    if (contiCorti && !praticheChiuse.conMovimenti.isEmpty()) {
+        chiuse -= praticheChiuse.conMovimenti;
         esito.conti = giudice();
     }
     {

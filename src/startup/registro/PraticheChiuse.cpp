@@ -63,7 +63,7 @@ QSet<QString> fuoriOrdine(const std::vector<QString> &sequenza, const QSet<QStri
 } // namespace
 
 PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                                      bool datiIncerti, bool contiCorti, bool esauriteIntere)
+                                      bool datiIncerti, bool esauriteIntere)
 {
     QSet<QString> chiuse;
     // The closed cases the copy holds (the archive the start recovers).
@@ -84,7 +84,7 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
     // Read whole, it names every closed case: a key of no case that it
     // does not hold is no closed case's.
     if (lette && esauriteIntere)
-        return {chiuse, true};
+        return {chiuse, {}, true};
     // The keys of no case of a shape the program writes, and whether their
     // rows hold movements. A table that holds a key the program cannot
     // write (garbled, empty) shows keys a disk changed: any other key of no
@@ -121,10 +121,7 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
     }
     candidate -= giunte;
     if (candidate.isEmpty())
-        return {chiuse, false};
-    // A case short by its count: its movements may lie under any of them.
-    if (contiCorti)
-        candidate -= conMovimenti;
+        return {chiuse, {}, false};
     // The order the program wrote their bands in, by the number each band
     // took (the place of a row in a file is no such witness: the earlier
     // program wrote a row where a deleted one had been).
@@ -160,7 +157,7 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
                                      [](const QString &k) { return k.left(k.lastIndexOf(QLatin1Char('|'))); });
         }
     }
-    return {chiuse + candidate, false};
+    return {chiuse + candidate, candidate & conMovimenti, false};
 }
 
 } // namespace registro

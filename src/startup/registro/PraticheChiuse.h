@@ -28,24 +28,28 @@
 namespace registro
 {
 
-// The keys (folded) of the rows of `db`'s movements and bands that are a
-// closed case's: of no case of `casi` (folded keys of the rows of Dati) nor
-// of `numeriLetti` (the keys the numbers of the rows read make), and either
-// a closed case's of the copy (PraticheEsaurite), or of a shape the program
-// writes (a number's key, or a closed case's own) with no witness joined to
-// them; where the copy holds PraticheEsaurite read whole (`esauriteIntere`:
-// it lost no row), its keys alone. `datiIncerti`: the copy lost rows of Dati, or a row of it carries a
-// key not its number's (its case's rows may lie under any key of a number);
-// `contiCorti`: a case is
-// short of movements by its own count past what the copy explains without
-// these rows.
+// The rows of `db`'s movements and bands that are a closed case's.
 struct PraticheChiuse {
+    // Their keys (folded).
     QSet<QString> chiavi;
+    // Of `chiavi`, those a shape alone gives (the copy does not hold them
+    // among its closed cases) whose rows hold movements: a case short by its
+    // count past what the copy explains without them joins them.
+    QSet<QString> conMovimenti;
     // The copy holds the closed cases, read whole: a key of no case that is
     // not among them is no closed case's.
     bool note = false;
 };
+
+// The keys of no case of `casi` (folded keys of the rows of Dati) nor of
+// `numeriLetti` (the keys the numbers of the rows read make) that are a
+// closed case's: where the copy holds PraticheEsaurite read whole
+// (`esauriteIntere`: it lost no row), its keys alone; otherwise its keys
+// and those of a shape the program writes (a number's key, or a closed
+// case's own) with no witness joined to them. `datiIncerti`: the copy lost
+// rows of Dati, or a row of it carries a key not its number's (its case's
+// rows may lie under any key of a number).
 PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                                      bool datiIncerti, bool contiCorti, bool esauriteIntere);
+                                      bool datiIncerti, bool esauriteIntere);
 
 } // namespace registro

@@ -375,6 +375,17 @@ class DueRunInsieme : public ImpostazioniInsieme, public ::testing::WithParamInt
 // change, removing 10 keys saved before and a whole section, all at the same
 // moment: nothing either saved is lost, nothing either removed comes back,
 // and each key both changed holds the later save. The second run is one of
+
+// The runs still going when a test ends, stopped: none outlives it.
+static void fermaLeRun(std::initializer_list<QProcess *> run)
+{
+    for (QProcess *p : run)
+        if (p && p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished();
+        }
+}
+
 // this release, or one of an earlier release.
 TEST_P(DueRunInsieme, NoChoiceIsLostNorARemovalUndone)
 {
@@ -382,13 +393,7 @@ TEST_P(DueRunInsieme, NoChoiceIsLostNorARemovalUndone)
         return;
     ASSERT_NO_FATAL_FAILURE(salvaPrimaDelleRun());
     std::unique_ptr<QProcess> a, b;
-    const auto fine = qScopeGuard([&] {
-        for (auto *p : {a.get(), b.get()})
-            if (p && p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
-    });
+    const auto fine = qScopeGuard([&] { fermaLeRun({a.get(), b.get()}); });
     ASSERT_NO_FATAL_FAILURE(avviaInsieme(a, b, GetParam().secondo));
     for (auto *p : {a.get(), b.get()}) {
         ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
@@ -422,13 +427,7 @@ TEST_F(ImpostazioniInsieme, ARunKilledAsItSavesLeavesTheSettingsWholeAndStopsNoO
     constexpr int kUccisaA = 20;
     ASSERT_NO_FATAL_FAILURE(salvaPrimaDelleRun());
     std::unique_ptr<QProcess> a, b;
-    const auto fine = qScopeGuard([&] {
-        for (auto *p : {a.get(), b.get()})
-            if (p && p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
-    });
+    const auto fine = qScopeGuard([&] { fermaLeRun({a.get(), b.get()}); });
     ASSERT_NO_FATAL_FAILURE(avviaInsieme(a, b, Scrittore::Programma, kUccisaA));
     ASSERT_EQ(a->exitStatus(), QProcess::CrashExit) << "the run was not killed";
     ASSERT_EQ(b->exitStatus(), QProcess::NormalExit);

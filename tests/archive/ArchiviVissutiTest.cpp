@@ -15,6 +15,8 @@
 
 #include "archive/restore/CopiaSalvata.h"
 
+#include <QtEndian>
+
 #include <iostream>
 
 using dao::Variant;
@@ -340,5 +342,153 @@ TEST_F(ArchiviVissuti, LeStorieACasoSiRipristinanoConSuccesso)
         ogniCopiaSiRipristinaConSuccesso(QString::number(giro), prima, partiPrima);
         if (HasFatalFailure())
             return;
+    }
+}
+
+namespace
+{
+
+// In the Jet copy `file`, the key of the band of key `da` whose bounds are
+// `minimo` and `massimo` (Currency: ten-thousandths in 8 bytes) turned into
+// `a` in place, as a disk turns a character of it.
+bool chiaveDellaBandaCambiata(const QString &file, Versione v, const QString &da, const QString &a, double minimo,
+                              double massimo)
+{
+    fixture::CopiaJet c(v, fixture::leggi(file));
+    const auto valuta = [](double x) {
+        QByteArray b(8, '\0');
+        qToLittleEndian<qint64>(qRound64(x * 10000), b.data());
+        return b;
+    };
+    const QByteArray vecchia = c.f.nome(da), nuova = c.f.nome(a);
+    for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Scaglioni"))) {
+        const qint64 base = p.pagina * c.f.dimensione;
+        for (int i = 0; i < p.righe; ++i) {
+            const int inizio = c.leggi16(base + c.f.contoPagina + 2 + 2 * i) & 0x1FFF;
+            const int fine = i == 0 ? c.f.dimensione : (c.leggi16(base + c.f.contoPagina + 2 * i) & 0x1FFF);
+            const QByteArray riga = c.byte.mid(base + inizio, fine - inizio);
+            const qsizetype in = riga.indexOf(vecchia);
+            if (in < 0 || !riga.contains(valuta(minimo)) || !riga.contains(valuta(massimo)))
+                continue;
+            c.byte.replace(base + inizio + in, nuova.size(), nuova);
+            fixture::scrivi(file, c.byte);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// An archive that lived (cases typed on different days, 2/2020 by bands on
+// both sides, 3/2020 closed, a progressive of 5/2020, every case saved again
+// since an earlier backup), copied as the Windows program copies it, Jet 3
+// and Jet 4. A disk turns one character of the key of 2/2020's debtor band
+// from 800 to 4.000 at 10 % (its last rung) into a key no case of the copy
+// carries: 2/2021's, 7/2020's (a number never given), 2/2020-2's. Under that
+// key lies no movement and no text, as under no case the program closed, and
+// the band is the rung right above 2/2020's other debtor band: 2/2020 is
+// named with the key, nothing says "con successo"; over the earlier backup
+// the archive keeps its 2/2020 with both its debtor bands, into an empty
+// archive 2/2020 comes in with the bands it holds; no other case is named,
+// and every other comes in as typed.
+TEST_F(ArchiviVissuti, UnoScaglioneSpostatoSottoUnaChiaveDiNessunaPraticaNominaLaSua)
+{
+    archivioVuoto();
+    Diario d(dbArchivio);
+    for (const int n : {1, 2, 3, 4, 5, 6})
+        d.nuova(n, 2 + n % 3, Diario::il(n, 3, 2023), n == 2 ? 3 : n == 3 ? 1 : 0);
+    const QList<Periodo> debitore = {{"31-12-2020", true, {{0, 800, 9}, {800, 4000, 10}}}};
+    d.scala(2, false, kScalaDue, Diario::il(7, 3, 2023));
+    d.scala(3, false, kScalaTre, Diario::il(8, 3, 2023));
+    d.scala(2, true, debitore, Diario::il(9, 3, 2023));
+    if (HasFatalFailure())
+        return;
+    const QString prima = salva(QStringLiteral("prima"));
+    for (const int n : {1, 2, 3, 4, 5, 6})
+        d.salva(n, 1, 3 + n % 2, Diario::il(n, 4, 2023, 9));
+    d.chiudi({3});
+    d.duplica(5, 5, 2, Diario::il(7, 4, 2023));
+    if (HasFatalFailure())
+        return;
+    const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
+    const QString chiave2 = ChiavePratica(2, 2020, 1);
+    // Every damaged copy written before the archive is emptied for the
+    // restores.
+    struct Copia {
+        Versione v;
+        QString numero, chiave, base;
+    };
+    QList<Copia> copie;
+    for (const Versione v : {Versione::Jet3, Versione::Jet4})
+        for (const auto &[numero, chiave] : {std::pair{"2/2021", ChiavePratica(2, 2021, 1)},
+                                            std::pair{"7/2020", ChiavePratica(7, 2020, 1)},
+                                            std::pair{"2/2020-2", ChiavePratica(2, 2020, 2)}}) {
+            const Copia c{v, QString::fromLatin1(numero), chiave,
+                          dir.file(QStringLiteral("jet%1-%2").arg(int(v)).arg(chiave))};
+            const QString file = cartellaCopie(c.base) + QStringLiteral("/VestroRiv.mdb");
+            ASSERT_TRUE(fixture::ScriviBackupJet(*dbArchivio, file,
+                                                 QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')),
+                                                 0, v));
+            ASSERT_TRUE(chiaveDellaBandaCambiata(file, v, chiave2, chiave, 800, 4000));
+            copie << c;
+        }
+    QDateTime dueNellArchivio;
+    for (const Copia &copia : std::as_const(copie)) {
+        const QString &numero = copia.numero, &nuova = copia.chiave, &base = copia.base;
+        SCOPED_TRACE(fixture::NomeVersione(copia.v).toStdString() + ", under " + numero.toStdString());
+        for (const bool sopra : {false, true}) {
+            SCOPED_TRACE(sopra ? "over the earlier backup" : "into an empty archive");
+            archivioVuoto();
+            QHash<QString, QList<fixture::RigaTesto>> righePrima;
+            if (sopra) {
+                QStringList errori;
+                ASSERT_TRUE(fixture::RipristinaComeLaFinestra(prima, errori).contains(QStringLiteral("con successo")));
+                righePrima = fixture::RigheDellArchivio(
+                    *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
+                auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"),
+                                                    dao::RecordsetType::Snapshot, {Variant(chiave2)});
+                dueNellArchivio = rs->Fields(0).toDateTime();
+            }
+            const QString m = ripristinaDallaRicerca(base).join(QLatin1Char('\n'));
+            EXPECT_FALSE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+            // 2/2020 on a line of its own with the band's key; no other
+            // case of the copy named.
+            const QRegularExpression suaRiga(QStringLiteral("^- (pratica )?2/2020(?![-0-9]).*della pratica %1(?![-0-9])")
+                                                 .arg(QRegularExpression::escape(numero)));
+            bool detta = false;
+            for (const QString &l : fixture::LineeMessaggio(m)) {
+                if (!l.startsWith(QLatin1String("- ")) || l.startsWith(QLatin1String("- la tabella")))
+                    continue;
+                detta = detta || suaRiga.match(l).hasMatch();
+                EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("(?<![0-9/])(2/2020|%1)(?![-0-9])")
+                                                              .arg(QRegularExpression::escape(numero)))))
+                    << l.toStdString();
+            }
+            EXPECT_TRUE(detta) << m.toStdString();
+            const auto bandeDi2 = [&](bool lato) {
+                return fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni"),
+                                      QStringLiteral("Chiave = ? AND TassoDebitore = ?"),
+                                      {Variant(chiave2), Variant(lato)});
+            };
+            auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"),
+                                                dao::RecordsetType::Snapshot, {Variant(chiave2)});
+            ASSERT_FALSE(rs->eof());
+            if (sopra) {
+                // The archive's own 2/2020, both its debtor rungs.
+                EXPECT_EQ(rs->Fields(0).toDateTime(), dueNellArchivio);
+                EXPECT_EQ(bandeDi2(true), 2);
+            } else {
+                EXPECT_EQ(rs->Fields(0).toDateTime(), Diario::il(2, 4, 2023, 9));
+                EXPECT_EQ(bandeDi2(true), 1);
+                EXPECT_EQ(bandeDi2(false), 2);
+            }
+            // Every other case as typed; the band's key nowhere.
+            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, righePrima, m);
+            EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n" << m.toStdString();
+            EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni"), QStringLiteral("Chiave = ?"),
+                                     {Variant(nuova)}),
+                      0);
+        }
     }
 }

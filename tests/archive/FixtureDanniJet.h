@@ -170,12 +170,26 @@ inline std::pair<qint64, qint64> testiDellaRiga(const CopiaJet &c, const Riga &r
     return {primo, fine};
 }
 
+// The keys of the cases of the sound copy, as its rows of Dati carry them
+// (a key of digits is text: never read as a number).
+inline QSet<QString> chiaviDeiCasi(const CopiaSana &s)
+{
+    const TabellaEsportata &dati = s.diretta.value(QStringLiteral("Dati"));
+    const qsizetype k = dati.colonne.indexOf(QStringLiteral("Chiave"));
+    QSet<QString> chiavi;
+    for (const QStringList &r : dati.righe)
+        chiavi.insert(r.value(k));
+    return chiavi;
+}
+
 // Bands moved between cases as a disk moves them, each drawn at the edges of
 // the table as often as between them: two bands' keys swapped, a cycle of
 // three (each band under the next one's case), a chain (a band under a
-// second case's key, a band of that case under a third's), and a band's key
-// turned into another case's in as many characters as the two keys differ.
-enum BandeSpostate { Scambio, Ciclo, Catena, AltraChiave, kBandeSpostate };
+// second case's key, a band of that case under a third's), a band's key
+// turned into another case's in as many characters as the two keys differ,
+// and one digit of a band's key turned so that it is the key of a number no
+// case of the copy carries (3/2020 read 3/2120, 700003/2020, 3/2020-9).
+enum BandeSpostate { Scambio, Ciclo, Catena, AltraChiave, AltroNumero, kBandeSpostate };
 
 // Where the key of each band of the sound copy lies, with its case's number.
 struct PostoChiave {
@@ -209,7 +223,7 @@ inline QString spostaBande(CopiaJet &c, const CopiaSana &s, int d, QRandomGenera
     };
     // Bands of `n` cases, each of a case of its own.
     QList<PostoChiave> scelte;
-    for (int prova = 0; prova < 64 && scelte.size() < (d == Ciclo ? 3 : d == AltraChiave ? 1 : 2); ++prova) {
+    for (int prova = 0; prova < 64 && scelte.size() < (d == Ciclo ? 3 : d == AltraChiave || d == AltroNumero ? 1 : 2); ++prova) {
         const PostoChiave b = chiavi[quale()];
         if (std::none_of(scelte.cbegin(), scelte.cend(), [&](const PostoChiave &x) { return x.pratica == b.pratica; }))
             scelte << b;
@@ -252,6 +266,26 @@ inline QString spostaBande(CopiaJet &c, const CopiaSana &s, int d, QRandomGenera
             altra = 1 + int(caso.bounded(s.sorgente.pratiche));
         return scrivi(scelte[0], altra);
     }
+    case AltroNumero: {
+        if (scelte.isEmpty())
+            return QString();
+        const QSet<QString> chiavi = chiaviDeiCasi(s);
+        const QString chiave = ChiavePratica(scelte[0].pratica, 2020, 1);
+        for (int prova = 0; prova < 64; ++prova) {
+            QString nuova = chiave;
+            const int lettera = int(caso.bounded(15));
+            nuova[lettera] = QChar('0' + int(caso.bounded(10)));
+            if (nuova == chiave || !NumeroDellaChiave(nuova) || chiavi.contains(nuova))
+                continue;
+            const QByteArray scritta = c.f.nome(nuova);
+            c.byte.replace(scelte[0].dove, scritta.size(), scritta);
+            return QStringLiteral("scaglione di %1/2020 (byte %2) letto %3")
+                .arg(scelte[0].pratica)
+                .arg(scelte[0].dove)
+                .arg(nuova);
+        }
+        return QString();
+    }
     }
     return QString();
 }
@@ -290,13 +324,13 @@ inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
     return k;
 }
 
-// The cases a copy cannot tell lost a band to a closed case: a band of
-// theirs, the first or the last of their side in the order the program
-// wrote them, whose key a disk turned into one a closed case may carry (a
-// number's key no case of the copy has, or a closed case's own key). A
-// closed case leaves its bands under its key, and they lie next to those
-// of the case written before or after it: the copy reads as one where the
-// case has those bands no more, as a sound copy may.
+// The cases a copy cannot tell lost their bands to closed cases: every band
+// of theirs lies now under a key a closed case may carry (a number's key no
+// case of the copy has, or a closed case's own key), none under their own.
+// A closed case leaves its bands under its key, next to those of the case
+// written before or after it: the copy reads as one where the case has no
+// band, as a sound case may. Where a band of the case still lies under its
+// key, the band moved continues its ladder, and the case is to be named.
 inline QSet<QString> scaleDiUnaChiusa(const QByteArray &byte, const CopiaSana &s)
 {
     const CopiaJet sana(s.versione, s.byte), c(s.versione, byte);
@@ -304,21 +338,19 @@ inline QSet<QString> scaleDiUnaChiusa(const QByteArray &byte, const CopiaSana &s
     QHash<int, QList<int>> suoi; // case -> its bands in the sound copy, in the order written
     for (int i = 0; i < posti.size(); ++i)
         suoi[posti[i].pratica] << i;
-    const TabellaEsportata &dati = s.diretta.value(QStringLiteral("Dati"));
-    const QStringList chiavi = dati.valori(QStringLiteral("Chiave"));
-    const QSet<QString> casi(chiavi.cbegin(), chiavi.cend());
+    const QSet<QString> casi = chiaviDeiCasi(s);
     QSet<QString> k;
-    for (auto it = suoi.cbegin(); it != suoi.cend(); ++it)
-        for (const int i : {it->first(), it->last()}) {
+    for (auto it = suoi.cbegin(); it != suoi.cend(); ++it) {
+        const bool tutte = std::all_of(it->cbegin(), it->cend(), [&](int i) {
             const QByteArray letta = c.byte.mid(posti[i].dove, c.f.nome(ChiavePratica(1, 2020, 1)).size());
             QString chiave;
             for (qsizetype b = 0; b < letta.size(); b += c.f.jet3 ? 1 : 2)
                 chiave += QChar(quint8(letta[b]));
-            const bool diNessuna =
-                (NumeroDellaChiave(chiave) && !casi.contains(chiave)) || ChiaveDiPraticaChiusa(chiave);
-            if (diNessuna)
-                k.insert(ChiavePratica(it.key(), 2020, 1));
-        }
+            return (NumeroDellaChiave(chiave) && !casi.contains(chiave)) || ChiaveDiPraticaChiusa(chiave);
+        });
+        if (tutte)
+            k.insert(ChiavePratica(it.key(), 2020, 1));
+    }
     return k;
 }
 

@@ -184,7 +184,9 @@ class RegistroCopia : public fixture::CopieDanneggiate
     // closing messages, by version and archive.
     // `nonDette`: by table, the cases whose rows of it the copy cannot tell
     // from a sound case's, not judged.
-    QStringList ripristinaDanneggiata(const Danno &danno, const QHash<QString, QSet<QString>> &nonDette = {})
+    // `dopo`: asked after each restore, with where it ran and its message.
+    QStringList ripristinaDanneggiata(const Danno &danno, const QHash<QString, QSet<QString>> &nonDette = {},
+                                      const std::function<void(bool, const QString &)> &dopo = {})
     {
         if (!m_memoria)
             m_memoria = std::make_unique<fixture::SpazioInMemoria>();
@@ -211,6 +213,8 @@ class RegistroCopia : public fixture::CopieDanneggiate
                     << messaggio.toStdString();
                 EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n--- "
                                        << messaggio.toStdString();
+                if (dopo)
+                    dopo(sopra, messaggio);
                 messaggi << messaggio;
             }
         }
@@ -231,29 +235,52 @@ class RegistroCopia : public fixture::CopieDanneggiate
 
 } // namespace
 
-// One bit of a band's key that leaves it a key of digits (3/2020's second
-// band under 3/2021, 16/2020's first under 40.016/2020, 9/2020's year 2020
-// read 2000), or a bit of its mask of nulls that leaves it without a key.
-// A key the program cannot write (none) shows keys changed in the table:
-// every band under a key no case carries is named with that key and the
-// case it writes, and the cases whose bands it lies beside may have lost
-// it. Without one, a band under a key of digits no case carries, at the
-// edge of its case's bands, lies where a closed case leaves its own beside
-// the case typed before or after it: the copy reads as sound (the README
-// says it), and 3/2020 and 16/2020 come in with the band each holds.
+// A band's key turned by a disk into a key of digits no case carries: one
+// character of it changed, as on old media or a bad transfer. Each band
+// below lies at an end of its case's run (its first or its last, the table's
+// first and last among them), the other band of the case next to it: under
+// its new key it holds no movement and no text, as no case the program
+// closed does, and it is the rung right below or right above the case's
+// other band. The case is named as one that may hold it, in words that give
+// the band's key; nothing says "con successo"; over the archive the
+// archive keeps its own case, into an empty one the case comes in with the
+// band it holds. A key read empty (a bit of the mask of nulls) shows keys
+// changed in the table: every band under a key no case carries is named.
 TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaPratica)
 {
+    // The bits of character `indice` of the key of the `n`-th band of case
+    // `numero` that make its digit `a` out of `da`.
+    const auto cifra = [](CopiaJet &c, int numero, int n, int indice, char da, char a) {
+        const RigaJet r = rigaDellaPratica(c, QStringLiteral("Scaglioni"), numero, n);
+        const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+        const qint64 dove = r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(chiave) +
+                            (c.f.jet3 ? 1 : 2) * indice;
+        ASSERT_EQ(c.byte[dove], da);
+        c.byte[dove] = a;
+    };
     const struct {
         const char *nome;
         Danno danno;
-        QSet<QString> comeDiUnaChiusa; // cases whose band reads as a closed case's
+        // The cases named, each with the number its band's key now writes.
+        QList<std::pair<const char *, const char *>> nominate;
     } danni[] = {
-        {"3/2020's year 2020 -> 2021, 16/2020's number 16 -> 40016",
-         [](CopiaJet &c) {
-             cambiaChiaveBanda(c, 3, 2, 10, 0);
-             cambiaChiaveBanda(c, 16, 1, 2, 2);
+        {"3/2020's first band under 3/2120", [&](CopiaJet &c) { cifra(c, 3, 1, 8, '0', '1'); }, {{"3/2020", "3/2120"}}},
+        {"21/2020's last band under 21/2020-51", [&](CopiaJet &c) { cifra(c, 21, 2, 13, '0', '5'); },
+         {{"21/2020", "21/2020-51"}}},
+        {"2/2020's first band under 700002/2020", [&](CopiaJet &c) { cifra(c, 2, 1, 1, '0', '7'); },
+         {{"2/2020", "700002/2020"}}},
+        {"20/2020's last band under 20/2020-9001", [&](CopiaJet &c) { cifra(c, 20, 2, 11, '0', '9'); },
+         {{"20/2020", "20/2020-9001"}}},
+        {"30/2020's last band, the table's last, under 30/20", [&](CopiaJet &c) { cifra(c, 30, 2, 7, '2', '0'); },
+         {{"30/2020", "30/20"}}},
+        {"1/2020's first band, the table's first, under 1/2021", [&](CopiaJet &c) { cifra(c, 1, 1, 10, '0', '1'); },
+         {{"1/2020", "1/2021"}}},
+        {"3/2020's last band under 3/2021, 16/2020's first under 40016/2020",
+         [&](CopiaJet &c) {
+             cifra(c, 3, 2, 10, '0', '1');
+             cifra(c, 16, 1, 2, '0', '4');
          },
-         {ChiavePratica(3, 2020, 1), ChiavePratica(16, 2020, 1)}},
+         {{"3/2020", "3/2021"}, {"16/2020", "40016/2020"}}},
         {"9/2020's year 2020 -> 2000, 25/2020's key read empty",
          [](CopiaJet &c) {
              cambiaChiaveBanda(c, 9, 2, 9, 1);
@@ -263,17 +290,43 @@ TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaP
              const qint64 maschera = r.fine - 2;
              c.byte[maschera] = char(c.byte[maschera] & ~0x02);
          },
-         {}},
+         {{"9/2020", "9/2000"}, {"25/2020", nullptr}}},
     };
     for (const auto &d : danni) {
         SCOPED_TRACE(d.nome);
-        for (const QString &m : ripristinaDanneggiata(d.danno, {{QStringLiteral("Scaglioni"), d.comeDiUnaChiusa}})) {
-            EXPECT_EQ(m.contains(QStringLiteral("con successo")), !d.comeDiUnaChiusa.isEmpty()) << m.toStdString();
-            if (d.comeDiUnaChiusa.isEmpty()) {
-                EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("9/2020"))) << m.toStdString();
-                EXPECT_TRUE(fixture::NominataSuUnaRiga(m, QStringLiteral("25/2020"))) << m.toStdString();
+        const auto dopo = [&](bool sopra, const QString &m) {
+            EXPECT_FALSE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+            for (const auto &[numero, sotto] : d.nominate) {
+                const QString n = QString::fromLatin1(numero);
+                EXPECT_TRUE(fixture::NominataSuUnaRiga(m, n)) << m.toStdString();
+                if (sotto) {
+                    // On the case's own line, the key its band carries now
+                    // ("con la chiave della pratica 3/2120", or, where the
+                    // archive keeps its own, "tra quelli della pratica 3/2120").
+                    const QRegularExpression riga(
+                        QStringLiteral("^- .*(?<![0-9/])%1(?![0-9]).*(con la chiave|tra quelli) della pratica "
+                                       "%2(?![-0-9])")
+                            .arg(QRegularExpression::escape(n), QRegularExpression::escape(QLatin1String(sotto))));
+                    const QStringList linee = fixture::LineeMessaggio(m);
+                    EXPECT_TRUE(std::any_of(linee.cbegin(), linee.cend(),
+                                            [&](const QString &l) { return riga.match(l).hasMatch(); }))
+                        << m.toStdString();
+                }
+                const QString chiave = ChiavePratica(n.section(QLatin1Char('/'), 0, 0).toInt(), 2020, 1);
+                auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"),
+                                                    dao::RecordsetType::Snapshot, {dao::Variant(chiave)});
+                ASSERT_FALSE(rs->eof()) << numero;
+                // Over the archive, the archive's own case, whole.
+                EXPECT_EQ(rs->Fields(0).toDateTime(), sopra ? fixture::kNellArchivio : fixture::kNellaCopia) << numero;
+                if (sopra) {
+                    EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni"), QStringLiteral("Chiave = ?"),
+                                             {dao::Variant(chiave)}),
+                              kBande / 2)
+                        << numero;
+                }
             }
-        }
+        };
+        ripristinaDanneggiata(d.danno, {}, dopo);
     }
 }
 

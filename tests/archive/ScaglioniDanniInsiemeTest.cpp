@@ -174,13 +174,14 @@ TEST_F(ScaglioniDanniInsieme, UnoScaglioneSottoLaChiaveDiUnaPraticaPersaNominaLa
 // A band's key turned into a key the program could write but no case of the
 // copy carries (1/2020's into 1/2020-5, a bit of its last digit), while a
 // the last page of Dati may hide rows past its list (the place of its last
-// row past the page's end): the table's own count says every case read, so the key
-// is no case the copy lost, and the copy keeps its count of cases. The band,
-// the last of 1/2020's, lies where a closed case 1/2020-5 would have left
-// its own, beside the bands of the case written before it: the copy cannot
-// tell it from a sound copy's (the judge lets 1/2020 pass by the bytes
-// damaged, and the README says it). With a page of Dati zeroed too, the
-// cases it held are named as lost, as before.
+// row past the page's end): the table's own count says every case read, so
+// the key is no case the copy lost, and the copy keeps its count of cases.
+// The band, the last of 1/2020's, holds no movement and no text under its
+// key and is the rung right above 1/2020's other band: no case the program
+// closed, but a band a disk moved. It is named as one no case can be given,
+// 1/2020, short of it, is named with its key; over the archive, the
+// archive keeps its own 1/2020. With a page of Dati zeroed too, the cases
+// it held are named as lost, as before.
 TEST_F(ScaglioniDanniInsieme, UnaChiaveDiNessunaPraticaNonEUnaPraticaPersa)
 {
     const QString dati = QStringLiteral("Dati");
@@ -200,7 +201,11 @@ TEST_F(ScaglioniDanniInsieme, UnaChiaveDiNessunaPraticaNonEUnaPraticaPersa)
             {postoOltreLaPagina, bandaSottoUnaChiaveNuova}, {}, [&](const QString &m) {
                 EXPECT_FALSE(m.contains(QStringLiteral("i dati della pratica non si sono potuti leggere"))) << m.toStdString();
                 EXPECT_FALSE(m.contains(QStringLiteral("su 31"))) << m.toStdString();
-                EXPECT_FALSE(primaRiga(m, QStringLiteral("1/2020-5"))) << m.toStdString();
+                EXPECT_TRUE(primaRiga(m, QStringLiteral("1/2020"))) << m.toStdString();
+                EXPECT_TRUE(SuUnaRiga(m, QStringLiteral("1/2020:"), QStringLiteral("della pratica 1/2020-5")))
+                    << m.toStdString();
+                EXPECT_TRUE(SuUnaRiga(m, QStringLiteral("1/2020-5"), QStringLiteral("non è legato a nessuna pratica")))
+                    << m.toStdString();
             });
     const Danno paginaDi3Azzerata = [&](CopiaJet &c) {
         const int pagina = paginaDelCaso(c, dati, 3, kPratiche);

@@ -192,6 +192,11 @@ bool ChiaveDiPraticaChiusa(const QString &chiave)
     return k.mid(1).toLongLong() > 0;
 }
 
+bool ChiaveDelProgramma(const QString &chiave)
+{
+    return NumeroDellaChiave(chiave).has_value() || ChiaveDiPraticaChiusa(chiave);
+}
+
 bool SpostaPraticaChiusa(dao::Database &db, const QString &chiave)
 {
     if (!tiene(db, QStringLiteral("PraticheEsaurite"), chiave))

@@ -115,6 +115,12 @@ QString ChiaveEsaurita(qint64 contatore);
 // (ChiaveEsaurita): no case of Dati ever carries it.
 bool ChiaveDiPraticaChiusa(const QString &chiave);
 
+// Whether the program writes `chiave` under a case's rows: the key of a
+// number (ChiavePratica) or a closed case's own (ChiaveEsaurita). Of the
+// keys of no case a copy holds, those it writes may be a closed case's; any
+// other (garbled, blank, of no number) was made by a disk.
+bool ChiaveDelProgramma(const QString &chiave);
+
 // A closed case holding `chiave` moves, with its movements, bands and texts,
 // to a key of the closed cases' own (the letter, then a counter): nothing of
 // it is lost. True when there was one. Runs in the caller's transaction.

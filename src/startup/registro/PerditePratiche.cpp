@@ -596,7 +596,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     // copy does not hold them.
     if (!praticheChiuse.note)
         for (PerditaPratica &p : esito.pratiche)
-            p.forseChiusa = p.assente && (NumeroDellaChiave(p.chiave) || ChiaveDiPraticaChiusa(p.chiave));
+            p.forseChiusa = p.assente && ChiaveDelProgramma(p.chiave);
     // Only the stretches' own count tells how many cases lost every row:
     // the table's count, a bound above, would tell more than were lost.
     if (datiPersi && datiContatiDaiTratti && datiMancanti) {
@@ -620,7 +620,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     for (auto it = casi.cbegin(); it != casi.cend(); ++it)
         if (it->conto && *it->conto == letti.value(it.key()))
             contate.insert(it.key());
-    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, chiuse, esito);
+    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, chiuse, praticheChiuse.continuano, esito);
     // The bands that cannot all be their case's: a key a disk turned into
     // another case's that the copy holds.
     bool bandeDanneggiate = esito.senzaPratica.value(QStringLiteral("Scaglioni")) > 0;

@@ -1,4 +1,5 @@
 #include "startup/registro/PraticheChiuse.h"
+#include "startup/registro/Bande.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
 #include "common/dbhelpers/ChiaviPratiche.h"
@@ -60,6 +61,74 @@ QSet<QString> fuoriOrdine(const std::vector<QString> &sequenza, const QSet<QStri
     return fuori;
 }
 
+// Whether two keys of one length differ in one character or two: what a
+// disk's change of a character or two makes of a key.
+bool unaODueLettere(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    int diverse = 0;
+    for (qsizetype i = 0; i < a.size() && diverse <= 2; ++i)
+        diverse += a[i] != b[i];
+    return diverse == 1 || diverse == 2;
+}
+
+// Of the keys `soloBande` (keys of no case whose rows are bands alone), the
+// cases of `casi` whose ladder their bands continue, a character or two
+// from their key: by the order of the bands' numbers, where the copy keeps
+// it, at an end of the case's run (the band right before theirs is the
+// rung right below, or the band right after the rung right above); where
+// it does not, anywhere the case's ladder has room for them.
+QHash<QString, QStringList> scaleContinuate(const Lettura &l, const QSet<QString> &soloBande, const QSet<QString> &casi)
+{
+    QHash<QString, QStringList> continuano;
+    if (soloBande.isEmpty())
+        return continuano;
+    const auto aggiungi = [&](const QString &k, const QString &caso) {
+        if (!continuano[k].contains(caso))
+            continuano[k] << caso;
+    };
+    const auto diUnCaso = [&](const QString &k, const QString &altra) {
+        return altra != k && casi.contains(altra) && unaODueLettere(k, altra);
+    };
+    if (l.numerate) {
+        std::vector<const Banda *> ordine;
+        for (const Banda &b : l.bande)
+            ordine.push_back(&b);
+        std::sort(ordine.begin(), ordine.end(), [](const Banda *a, const Banda *b) { return *a->id < *b->id; });
+        for (size_t p = 0; p < ordine.size(); ++p) {
+            const Banda &b = *ordine[p];
+            if (!soloBande.contains(b.k))
+                continue;
+            if (p > 0 && diUnCaso(b.k, ordine[p - 1]->k) && gradinoSeguente(*ordine[p - 1], b))
+                aggiungi(b.k, ordine[p - 1]->k);
+            if (p + 1 < ordine.size() && diUnCaso(b.k, ordine[p + 1]->k) && gradinoSeguente(b, *ordine[p + 1]))
+                aggiungi(b.k, ordine[p + 1]->k);
+        }
+        return continuano;
+    }
+    QHash<QString, QList<const Banda *>> perLato; // case and side -> its bands
+    const auto lato = [](const Banda &b) { return b.k + (b.debitore ? QStringLiteral("|d") : QStringLiteral("|c")); };
+    for (const Banda &b : l.bande)
+        if (casi.contains(b.k))
+            perLato[lato(b)] << &b;
+    for (const Banda &b : l.bande) {
+        if (!soloBande.contains(b.k))
+            continue;
+        for (const QString &caso : casi) {
+            if (!diUnCaso(b.k, caso))
+                continue;
+            const QList<const Banda *> loro = perLato.value(caso + (b.debitore ? QStringLiteral("|d") : QStringLiteral("|c")));
+            if (!haPosto(b, loro))
+                continue;
+            if (std::any_of(loro.cbegin(), loro.cend(),
+                            [&](const Banda *x) { return gradinoSeguente(*x, b) || gradinoSeguente(b, *x); }))
+                aggiungi(b.k, caso);
+        }
+    }
+    return continuano;
+}
+
 } // namespace
 
 PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
@@ -84,12 +153,13 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
     // Read whole, it names every closed case: a key of no case that it
     // does not hold is no closed case's.
     if (lette && esauriteIntere)
-        return {chiuse, {}, true};
-    // The keys of no case of a shape the program writes, and whether their
-    // rows hold movements. A table that holds a key the program cannot
+        return {chiuse, {}, true, {}};
+    // The keys of no case of a shape the program writes, and the tables
+    // their rows lie in. A table that holds a key the program cannot
     // write (garbled, empty) shows keys a disk changed: any other key of no
     // case in it may be one too.
-    QSet<QString> candidate, conMovimenti, giunte;
+    QSet<QString> candidate, giunte;
+    QHash<QString, QSet<QString>> inTabella; // table -> candidate keys with rows there
     for (const QString &t : tabelleFiglie()) {
         if (!db.hasTable(t) || !EsisteCampo(db, t, QStringLiteral("Chiave")))
             continue;
@@ -102,62 +172,69 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
             const QString k = piega(chiave.trimmed());
             if (casi.contains(k) || numeriLetti.contains(k) || chiuse.contains(k))
                 continue;
-            const bool diNumero = NumeroDellaChiave(chiave).has_value();
-            const bool esaurita = ChiaveDiPraticaChiusa(chiave);
-            if (!diNumero && !esaurita) {
+            if (!ChiaveDelProgramma(chiave)) {
                 guaste = true;
                 continue;
             }
             // A lost case's key may be a number's, never the closed cases' own.
-            if (diNumero && datiIncerti)
+            if (datiIncerti && NumeroDellaChiave(chiave))
                 continue;
             diTabella.insert(k);
-            if (eTabella(t, "ScalTot"))
-                conMovimenti.insert(k);
         }
         candidate += diTabella;
+        inTabella.insert(t, diTabella);
         if (guaste)
             giunte += diTabella;
     }
     candidate -= giunte;
     if (candidate.isEmpty())
-        return {chiuse, {}, false};
+        return {chiuse, {}, false, {}};
+    const QSet<QString> conMovimenti = candidate & inTabella.value(QStringLiteral("ScalTot"));
+    const bool conBande = db.hasTable(QStringLiteral("Scaglioni")) &&
+                          EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("Chiave"));
+    const Lettura bande = conBande ? leggiBande(db) : Lettura{};
     // The order the program wrote their bands in, by the number each band
     // took (the place of a row in a file is no such witness: the earlier
     // program wrote a row where a deleted one had been).
-    if (!candidate.isEmpty() && db.hasTable(QStringLiteral("Scaglioni")) &&
-        EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"))) {
-        const bool conLato = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("TassoDebitore"));
-        std::vector<std::pair<qint64, QString>> bande;
-        bool numerate = true;
-        auto rs = db.OpenRecordset(QStringLiteral("SELECT IDScaglione AS I, Chiave AS K%1 FROM Scaglioni")
-                                       .arg(conLato ? QStringLiteral(", TassoDebitore AS D") : QString()),
-                                   dao::RecordsetType::Snapshot);
-        for (; !rs->eof() && numerate; rs->MoveNext()) {
-            const dao::Variant id = rs->Fields(QStringLiteral("I"));
-            const double v = id.isNull() || !id.isNumeric() ? -1 : id.toDouble();
-            numerate = std::isfinite(v) && v >= 1 && v == std::floor(v);
-            bool debitore = false;
-            if (conLato) {
-                const dao::Variant d = rs->Fields(QStringLiteral("D"));
-                debitore = d.type() == dao::VarType::Boolean && d.toBool();
-            }
+    if (conBande && bande.numerate) {
+        std::vector<std::pair<qint64, QString>> ordine;
+        for (const Banda &b : bande.bande)
             // A side of a case is written together: the key and its side.
-            bande.push_back({qint64(v), piega(dao::nzString(rs->Fields(QStringLiteral("K"))).trimmed()) +
-                                            (debitore ? QStringLiteral("|d") : QStringLiteral("|c"))});
-        }
-        std::sort(bande.begin(), bande.end());
-        for (size_t i = 1; i < bande.size() && numerate; ++i)
-            numerate = bande[i].first != bande[i - 1].first;
-        if (numerate) {
-            std::vector<QString> sequenza;
-            for (const auto &b : bande)
-                sequenza.push_back(b.second);
-            candidate -= fuoriOrdine(sequenza, candidate,
-                                     [](const QString &k) { return k.left(k.lastIndexOf(QLatin1Char('|'))); });
-        }
+            ordine.push_back({*b.id, b.k + (b.debitore ? QStringLiteral("|d") : QStringLiteral("|c"))});
+        std::sort(ordine.begin(), ordine.end());
+        std::vector<QString> sequenza;
+        for (const auto &b : ordine)
+            sequenza.push_back(b.second);
+        candidate -= fuoriOrdine(sequenza, candidate,
+                                 [](const QString &k) { return k.left(k.lastIndexOf(QLatin1Char('|'))); });
     }
-    return {chiuse + candidate, candidate & conMovimenti, false};
+    // Bands alone under a key (no movement, no text, no row of an older
+    // band table) that continue the ladder of a case of the copy at an end
+    // of its run, a character or two from its key: a case closed by the
+    // program leaves the movements and texts it was saved with, and its
+    // ladder starts where it starts; a band a disk moved from the case's
+    // end does all of this. The case is named with them.
+    QHash<QString, QStringList> continuano;
+    if (conBande) {
+        QSet<QString> soloBande = candidate & inTabella.value(QStringLiteral("Scaglioni"));
+        soloBande -= inTabella.value(QStringLiteral("ScalTot"));
+        soloBande -= inTabella.value(QStringLiteral("TassiDebitori"));
+        if (!soloBande.isEmpty() && db.hasTable(QStringLiteral("RaccoltaInformazioni")) &&
+            EsisteCampo(db, QStringLiteral("RaccoltaInformazioni"), QStringLiteral("Chiave"))) {
+            try {
+                auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM RaccoltaInformazioni GROUP BY Chiave"),
+                                           dao::RecordsetType::Snapshot);
+                for (; !rs->eof(); rs->MoveNext())
+                    soloBande.remove(piega(dao::nzString(rs->Fields(QStringLiteral("K"))).trimmed()));
+            } catch (const dao::DaoError &) {
+                // Texts that cannot be read tell nothing of whose key it is.
+            }
+        }
+        continuano = scaleContinuate(bande, soloBande, casi + numeriLetti);
+        for (auto it = continuano.cbegin(); it != continuano.cend(); ++it)
+            candidate.remove(it.key());
+    }
+    return {chiuse + candidate, candidate & conMovimenti, false, continuano};
 }
 
 } // namespace registro

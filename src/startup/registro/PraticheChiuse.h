@@ -19,6 +19,12 @@
 //   case's bands together, each band taking the next number; bands under
 //   such a key that lie apart, another key's between, or within another
 //   case's run, are not as the program left them.
+// - bands alone under such a key (no movement, no text: a case the
+//   program closed was saved with them) that continue a case's ladder at
+//   an end of its run (the rung right above its last, or right below its
+//   first, in the same period and currency), the key a character or two
+//   from that case's: a band a disk moved out of the case's end. The case
+//   is named as one that may hold it.
 // Where none joins them, they are a closed case's. A copy that holds the
 // closed cases themselves (the archive the start recovers) names them, and
 // read whole, it names every one.
@@ -39,6 +45,10 @@ struct PraticheChiuse {
     // The copy holds the closed cases, read whole: a key of no case that is
     // not among them is no closed case's.
     bool note = false;
+    // Keys of no case (folded) left out of `chiavi` for bands alone that
+    // continue a case's ladder: the cases (folded keys) whose ladder they
+    // continue.
+    QHash<QString, QStringList> continuano;
 };
 
 // The keys of no case of `casi` (folded keys of the rows of Dati) nor of

@@ -138,7 +138,8 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 }
 
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
-                            QSet<QString> proprietarie, const QSet<QString> &chiuse, PerditePratiche &esito)
+                            QSet<QString> proprietarie, const QSet<QString> &chiuse,
+                            const QHash<QString, QStringList> &continuano, PerditePratiche &esito)
 {
     // The keys whose owner is known: a case whose number makes it, whose row
     // carries another key; or a case whose row was lost, but where the
@@ -226,14 +227,19 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                 vicinePerChiave.insert(r.chiave, vicine);
             }
             const QString prima = vicina(i, -1), dopo = vicina(i, 1);
-            QList<QString> candidate = vicinePerChiave.value(r.chiave);
-            for (const QString &k : {prima, dopo})
-                if (!k.isEmpty() && !candidate.contains(k))
-                    candidate << k;
-            for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
-                if (perCaso.value(c.key()) == 0 && !candidate.contains(c.key()) &&
-                    (!ordinate || ((prima.isEmpty() || prima <= c.key()) && (dopo.isEmpty() || c.key() <= dopo))))
-                    candidate << c.key();
+            // Bands that continue a case's ladder at an end of its run are
+            // that case's, most likely; where it lies in the file says less.
+            const QStringList scala = eTabella(t, "Scaglioni") ? continuano.value(r.chiave) : QStringList();
+            QList<QString> candidate = scala.isEmpty() ? vicinePerChiave.value(r.chiave) : scala;
+            if (scala.isEmpty()) {
+                for (const QString &k : {prima, dopo})
+                    if (!k.isEmpty() && !candidate.contains(k))
+                        candidate << k;
+                for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
+                    if (perCaso.value(c.key()) == 0 && !candidate.contains(c.key()) &&
+                        (!ordinate || ((prima.isEmpty() || prima <= c.key()) && (dopo.isEmpty() || c.key() <= dopo))))
+                        candidate << c.key();
+            }
             for (const QString &c : std::as_const(candidate)) {
                 if (eTabella(t, "ScalTot") && contate.contains(c))
                     continue;
@@ -242,7 +248,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                 });
                 if (p == esito.pratiche.end()) {
                     PerditaPratica nuova;
-                    nuova.chiave = mostrate.value(c);
+                    nuova.chiave = mostrate.value(c, c);
                     nuova.tabella = t;
                     nuova.letti = perCaso.value(c);
                     nuova.mancanti = -1;

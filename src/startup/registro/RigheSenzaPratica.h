@@ -124,8 +124,11 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 // of them, for the movements. The keys of `proprietarie` are cases' too:
 // their owner is the row their number makes.
 // The rows of a closed case (`chiuse`) are no one's to name, and no case's
-// rows beside them.
+// rows beside them. The bands under a key of `continuano` (folded) continue
+// the ladder of the cases it gives (PraticheChiuse::continuano): those are
+// the cases they may be of.
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
-                            QSet<QString> proprietarie, const QSet<QString> &chiuse, PerditePratiche &esito);
+                            QSet<QString> proprietarie, const QSet<QString> &chiuse,
+                            const QHash<QString, QStringList> &continuano, PerditePratiche &esito);
 
 } // namespace registro

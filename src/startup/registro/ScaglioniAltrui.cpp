@@ -1,4 +1,5 @@
 #include "startup/registro/ScaglioniAltrui.h"
+#include "startup/registro/Bande.h"
 
 #include "common/dbhelpers/DbHelpers.h"
 #include "common/dbhelpers/ValutaScaglione.h"
@@ -15,131 +16,6 @@ namespace registro
 
 namespace
 {
-
-// A band as the witnesses weigh it: its case, its id, its side and, where
-// they read, its period and range of amounts in its own currency.
-struct Banda {
-    QString k; // the key, folded
-    std::optional<qint64> id;
-    bool debitore = false;
-    bool scala = false; // period and range read
-    QDate dal, al;
-    double minimo = 0, massimo = 0;
-    bool lire = false; // its bounds in lire (Valuta "L")
-};
-
-// Two bands over one range of amounts and one period, side and currency:
-// the program never writes them (a period's rungs follow one another).
-// Ladders that merely touch or overlap in part are left alone: earlier
-// releases and other currencies write them so.
-bool suUnoStessoGradino(const Banda &a, const Banda &b)
-{
-    const auto uguali = [](double x, double y) { return std::abs(x - y) < 0.005; };
-    return a.scala && b.scala && a.debitore == b.debitore && a.dal == b.dal && a.al == b.al && a.lire == b.lire &&
-           uguali(a.minimo, b.minimo) && uguali(a.massimo, b.massimo);
-}
-
-// Whether band `b` finds room in the ladder `loro`: none of its bands lies
-// over the same range in the same period. A case never holds two such
-// bands, so one that has such a band cannot have lost `b`.
-bool haPosto(const Banda &b, const QList<const Banda *> &loro)
-{
-    if (!b.scala)
-        return true;
-    return std::none_of(loro.cbegin(), loro.cend(), [&](const Banda *l) {
-        return l->scala && l->debitore == b.debitore && l->dal <= b.al && b.dal <= l->al && l->lire == b.lire &&
-               l->minimo < b.massimo && b.minimo < l->massimo;
-    });
-}
-
-// Whether `a` comes before `b` in the order a save writes a side's ladder:
-// by period, then by the lowest amount of the rung. Unknown (false) where
-// either does not read.
-bool primaNellaScala(const Banda &a, const Banda &b)
-{
-    if (!a.scala || !b.scala)
-        return false;
-    if (a.dal != b.dal)
-        return a.dal < b.dal;
-    return a.lire == b.lire && a.minimo < b.massimo && a.minimo + 0.005 < b.minimo;
-}
-
-struct Lettura {
-    QList<Banda> bande;
-    // By case (folded key): whether its rate goes by bands, creditor side
-    // and debtor side, where Dati tells.
-    QHash<QString, std::pair<bool, bool>> aScaglioni;
-};
-
-Lettura leggi(dao::Database &db)
-{
-    Lettura l;
-    const bool conTipo = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("TassoDebitore"));
-    const bool conValuta = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("Valuta"));
-    const bool conId = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni"), dao::RecordsetType::Snapshot);
-    const auto campo = [&](const char *nome) {
-        try {
-            return rs->Fields(QString::fromLatin1(nome));
-        } catch (const dao::DaoError &) {
-            return dao::Variant();
-        }
-    };
-    for (; !rs->eof(); rs->MoveNext()) {
-        Banda b;
-        b.k = piega(dao::nzString(campo("Chiave")));
-        if (b.k.trimmed().isEmpty())
-            continue;
-        const dao::Variant tipo = conTipo ? campo("TassoDebitore") : dao::Variant();
-        b.debitore = tipo.type() == dao::VarType::Boolean && tipo.toBool();
-        if (conId) {
-            const dao::Variant id = campo("IDScaglione");
-            if (id.isNumeric() && !id.isNull()) {
-                const double v = id.toDouble();
-                if (std::isfinite(v) && v > 0 && v == std::floor(v))
-                    b.id = qint64(v);
-            }
-        }
-        try {
-            const dao::Variant dal = campo("DataInizio"), al = campo("DataFine");
-            const dao::Variant minimo = campo("ImportoMinimo"), massimo = campo("ImportoMassimo");
-            if (dal.type() == dao::VarType::Date && al.type() == dao::VarType::Date && minimo.isNumeric() &&
-                !minimo.isNull() && massimo.isNumeric() && !massimo.isNull()) {
-                b.dal = dal.toDateTime().date();
-                b.al = al.toDateTime().date();
-                b.minimo = minimo.toDouble();
-                b.massimo = massimo.toDouble();
-                b.lire = conValuta && ValutaScritta(campo("Valuta")) == QLatin1String("L");
-                b.scala = std::isfinite(b.minimo) && std::isfinite(b.massimo) && b.dal.isValid() && b.al.isValid();
-            }
-        } catch (const dao::DaoError &) {
-            // A value of another type says nothing of the ladder.
-        }
-        l.bande << b;
-    }
-    if (db.hasTable(QStringLiteral("Dati"))) {
-        const bool fisso = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso"));
-        const bool fissoDeb = EsisteCampo(db, QStringLiteral("Dati"), QStringLiteral("TassoFisso_Deb"));
-        if (fisso || fissoDeb) {
-            auto dati = db.OpenRecordset(
-                QStringLiteral("SELECT Chiave AS K%1%2 FROM Dati")
-                    .arg(fisso ? QStringLiteral(", TassoFisso AS F") : QString(),
-                         fissoDeb ? QStringLiteral(", TassoFisso_Deb AS G") : QString()),
-                dao::RecordsetType::Snapshot);
-            const auto aScaglioni = [&](const char *c) {
-                try {
-                    return dao::nzLong(dati->Fields(QString::fromLatin1(c))) == 2;
-                } catch (const dao::DaoError &) {
-                    return false; // a value that is no rate type says nothing
-                }
-            };
-            for (; !dati->eof(); dati->MoveNext())
-                l.aScaglioni.insert(piega(dao::nzString(dati->Fields(QStringLiteral("K")))),
-                                    {fisso && aScaglioni("F"), fissoDeb && aScaglioni("G")});
-        }
-    }
-    return l;
-}
 
 // The witnesses of one copy's bands, and the cases they name.
 class Testimoni
@@ -471,7 +347,7 @@ void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const Q
 {
     if (!db.hasTable(QStringLiteral("Scaglioni")))
         return;
-    const Lettura l = leggi(db);
+    const Lettura l = leggiBande(db);
     const Testimoni testimoni(l, casi, numeri);
     QHash<QString, qint64> letti;
     for (const Banda &b : l.bande)
@@ -508,9 +384,16 @@ void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const Q
                     if (!chiavi.contains(k))
                         chiavi << k;
     }
+    // A key the ledger names as no case's (PerditaPratica::assente) holds no
+    // band a case of the copy may have taken: its bands may be the case's,
+    // never the other way round.
+    QSet<QString> diNessuna;
+    for (const PerditaPratica &p : std::as_const(esito.pratiche))
+        if (p.senzaDati && p.assente)
+            diNessuna.insert(piega(p.chiave));
     QMap<QString, QStringList> forseDi, sottoAltre;
     const auto coppia = [&](const QString &k, const QString &altra) {
-        if (!forseDi[k].contains(altra))
+        if (!forseDi[k].contains(altra) && !diNessuna.contains(altra))
             forseDi[k] << altra;
         if (!sottoAltre[altra].contains(k))
             sottoAltre[altra] << k;

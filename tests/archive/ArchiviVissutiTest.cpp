@@ -382,8 +382,9 @@ bool chiaveDellaBandaCambiata(const QString &file, Versione v, const QString &da
 
 // An archive that lived (cases typed on different days, 2/2020 by bands on
 // both sides, 3/2020 closed, a progressive of 5/2020, every case saved again
-// since an earlier backup), copied as the Windows program copies it, Jet 3
-// and Jet 4. A disk turns one character of the key of 2/2020's debtor band
+// since an earlier backup, 8/2020 closed before it was ever saved, holding
+// bands alone written next to 2/2020's), copied as the Windows program
+// copies it, Jet 3 and Jet 4: sound, each copy restores "con successo". A disk turns one character of the key of 2/2020's debtor band
 // from 800 to 4.000 at 10 % (its last rung) into a key no case of the copy
 // carries: 2/2021's, 7/2020's (a number never given), 2/2020-2's. Under that
 // key lies no movement and no text, as under no case the program closed, and
@@ -400,14 +401,20 @@ TEST_F(ArchiviVissuti, UnoScaglioneSpostatoSottoUnaChiaveDiNessunaPraticaNominaL
         d.nuova(n, 2 + n % 3, Diario::il(n, 3, 2023), n == 2 ? 3 : n == 3 ? 1 : 0);
     const QList<Periodo> debitore = {{"31-12-2020", true, {{0, 800, 9}, {800, 4000, 10}}}};
     d.scala(2, false, kScalaDue, Diario::il(7, 3, 2023));
+    // 8/2020, its header typed and its ladder right after 2/2020's, never
+    // saved, then closed: bands alone under a key a character from 2/2020's,
+    // written next to its ladder, that continue no ladder of the copy.
+    d.testata(8, Diario::il(7, 3, 2023, 11), 1);
+    d.scala(8, false, {{"31-12-2020", true, {{0.01, 700, 3}, {700.01, 1400, 3.5}}}}, Diario::il(7, 3, 2023, 12));
     d.scala(3, false, kScalaTre, Diario::il(8, 3, 2023));
     d.scala(2, true, debitore, Diario::il(9, 3, 2023));
     if (HasFatalFailure())
         return;
     const QString prima = salva(QStringLiteral("prima"));
+    const QHash<QString, QString> partiPrima = partiDelleCase();
     for (const int n : {1, 2, 3, 4, 5, 6})
         d.salva(n, 1, 3 + n % 2, Diario::il(n, 4, 2023, 9));
-    d.chiudi({3});
+    d.chiudi({3, 8});
     d.duplica(5, 5, 2, Diario::il(7, 4, 2023));
     if (HasFatalFailure())
         return;
@@ -433,6 +440,10 @@ TEST_F(ArchiviVissuti, UnoScaglioneSpostatoSottoUnaChiaveDiNessunaPraticaNominaL
             ASSERT_TRUE(chiaveDellaBandaCambiata(file, v, chiave2, chiave, 800, 4000));
             copie << c;
         }
+    // Undamaged, every copy of it is sound.
+    ogniCopiaSiRipristinaConSuccesso(QStringLiteral("sana"), prima, partiPrima);
+    if (HasFatalFailure())
+        return;
     QDateTime dueNellArchivio;
     for (const Copia &copia : std::as_const(copie)) {
         const QString &numero = copia.numero, &nuova = copia.chiave, &base = copia.base;

@@ -59,6 +59,15 @@ class Diario
     // sides go by bands.
     void nuova(int numero, int movimenti, const QDateTime &quando, int bande = 0)
     {
+        testata(numero, quando, bande);
+        if (!::testing::Test::HasFatalFailure())
+            salva(numero, 1, movimenti, quando);
+    }
+
+    // A new case of which only the header window's data were typed (never
+    // saved by the case window: no movement, no text); `bande` as above.
+    void testata(int numero, const QDateTime &quando, int bande = 0)
+    {
         gestione::DatiTestata t;
         t.Numero = numero;
         t.Anno = m_anno;
@@ -70,7 +79,6 @@ class Diario
                                     "AND ProgressivoPratica = 1"),
                      {dao::Variant::byte((bande & 1) ? 2 : 0), dao::Variant::byte((bande & 2) ? 2 : 0),
                       dao::Variant::integer(m_anno), dao::Variant(qint64(numero))});
-        salva(numero, 1, movimenti, quando);
     }
 
     // The case window's save of case `numero`-`progressivo` holding

@@ -1,6 +1,7 @@
 #include "startup/registro/RigheSenzaPratica.h"
 
 #include "common/dbhelpers/ChiavePratica.h"
+#include "common/dbhelpers/ChiaviPratiche.h"
 #include "common/dbhelpers/DbHelpers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -67,13 +68,17 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
                       const QSet<QString> &chiuse, const std::optional<qint64> &datiMancanti, PerditePratiche &esito, QSet<QString> &proprietarie,
                       QHash<QString, QSet<QString>> &diNessuno)
 {
-    // A key of another make is a case's in a file written by other hands,
-    // whose rows carry no key of their number; among the program's keys it
-    // is one a disk changed, as a key that cannot be read is.
+    // Of the keys the program writes (ChiaveDelProgramma) a number's stands
+    // for a case, a closed case's own for none. A key of another make is a
+    // case's in a file written by other hands, whose rows carry no key of
+    // their number; among the program's keys it is one a disk changed, as a
+    // key that cannot be read is.
     const bool chiaviDelProgramma = std::any_of(casi.cbegin(), casi.cend(),
                                                 [&](const QString &k) { return numeriLetti.contains(k); });
     const auto diUnCaso = [&](const QString &k) {
-        return NumeroDellaChiave(k) || (!chiaviDelProgramma && !ChiaveIlleggibile(k));
+        if (ChiaveDelProgramma(k))
+            return !ChiaveDiPraticaChiusa(k);
+        return !chiaviDelProgramma && !ChiaveIlleggibile(k);
     };
     struct Righe {
         QString chiave;

@@ -275,6 +275,16 @@ TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaP
          {{"30/2020", "30/20"}}},
         {"1/2020's first band, the table's first, under 1/2021", [&](CopiaJet &c) { cifra(c, 1, 1, 10, '0', '1'); },
          {{"1/2020", "1/2021"}}},
+        {"3/2020's first band under 3/2120, two bands of 5/2020 under one number (the order is not known)",
+         [&](CopiaJet &c) {
+             cifra(c, 3, 1, 8, '0', '1');
+             const qint64 voce = c.voce(QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
+             const qint64 posto = (c.f.jet3 ? 1 : 2) + c.leggi16(voce + c.f.fisso);
+             const RigaJet prima = rigaDellaPratica(c, QStringLiteral("Scaglioni"), 5, 1);
+             const RigaJet seconda = rigaDellaPratica(c, QStringLiteral("Scaglioni"), 5, 2);
+             c.byte.replace(prima.inizio + posto, 4, c.byte.mid(seconda.inizio + posto, 4));
+         },
+         {{"3/2020", "3/2120"}}},
         {"3/2020's last band under 3/2021, 16/2020's first under 40016/2020",
          [&](CopiaJet &c) {
              cifra(c, 3, 2, 10, '0', '1');

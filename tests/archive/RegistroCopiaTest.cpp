@@ -244,8 +244,10 @@ class RegistroCopia : public fixture::CopieDanneggiate
 // other band. The case is named as one that may hold it, in words that give
 // the band's key; nothing says "con successo"; over the archive the
 // archive keeps its own case, into an empty one the case comes in with the
-// band it holds. A key read empty (a bit of the mask of nulls) shows keys
-// changed in the table: every band under a key no case carries is named.
+// band it holds. Where two bands carry one number, so that the order they
+// were written in is not known, the ladder alone tells it. A key read empty
+// (a bit of the mask of nulls) shows keys changed in the table: every band
+// under a key no case carries is named.
 TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaPratica)
 {
     // The bits of character `indice` of the key of the `n`-th band of case

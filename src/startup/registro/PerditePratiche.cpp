@@ -141,7 +141,7 @@ QString PerditaPratica::fatto() const
             : letti == 0          ? QStringLiteral("nessuno dei suoi scaglioni si è potuto leggere")
             : forse ? QStringLiteral("%1, altri possono essere tra le righe che non si sono potute leggere").arg(recuperati)
                     : QStringLiteral("%1, altri non si sono potuti leggere").arg(recuperati);
-        const QString dubbio = dubbioScaglioni();
+        const QString dubbio = dubbioScaglioni(altrove > 0 ? sotto : QString());
         if (dubbio.isEmpty())
             return QStringLiteral("%1%2 (tabella %3)").arg(persi, eAltrui, tabella);
         // Named for its bands in doubt alone: what it holds, then the doubt.
@@ -168,7 +168,7 @@ QString numeri(const QStringList &chiavi)
 
 } // namespace
 
-QString PerditaPratica::dubbioScaglioni() const
+QString PerditaPratica::dubbioScaglioni(const QString &giaDetto) const
 {
     const QString scaglioni = letti == 1 ? QStringLiteral("ha 1 scaglione") : QStringLiteral("ha %1 scaglioni").arg(letti);
     const QString diAltra = forseDi.isEmpty() ? QStringLiteral("di un'altra pratica") : numeri(forseDi);
@@ -185,8 +185,12 @@ QString PerditaPratica::dubbioScaglioni() const
                           diAltra);
     else if (!forseDi.isEmpty())
         parti << QStringLiteral("uno dei suoi scaglioni è forse %1").arg(diAltra);
-    if (!sottoAltre.isEmpty())
-        parti << QStringLiteral("uno dei suoi scaglioni può essere tra quelli %1").arg(numeri(sottoAltre));
+    QStringList altre;
+    for (const QString &k : sottoAltre)
+        if (giaDetto.isEmpty() || piega(k.trimmed()) != piega(giaDetto.trimmed()))
+            altre << k;
+    if (!altre.isEmpty())
+        parti << QStringLiteral("uno dei suoi scaglioni può essere tra quelli %1").arg(numeri(altre));
     return parti.join(QStringLiteral("; "));
 }
 

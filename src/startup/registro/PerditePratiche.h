@@ -141,8 +141,9 @@ struct PerditaPratica {
     // What is in doubt of its bands (sovrapposti, fuoriPosto, sottoAltre):
     // "ha 3 scaglioni, 2 dei quali sugli stessi importi nello stesso
     // periodo: uno di essi è forse della pratica 18/2020"; empty where
-    // nothing is.
-    QString dubbioScaglioni() const;
+    // nothing is. A key of `sottoAltre` that is `giaDetto` (the key its
+    // line names already, `sotto`) is not said again.
+    QString dubbioScaglioni(const QString &giaDetto = QString()) const;
 
   private:
     // What the case lost of its movements, in the same words.

@@ -79,7 +79,7 @@ bool unaODueLettere(const QString &a, const QString &b)
 // it, at an end of the case's run (the band right before theirs is the
 // rung right below, or the band right after the rung right above); where
 // it does not, anywhere the case's ladder has room for them.
-QHash<QString, QStringList> scaleContinuate(const Lettura &l, const QSet<QString> &soloBande, const QSet<QString> &casi)
+QHash<QString, QStringList> scaleContinuateDa(const Lettura &l, const QSet<QString> &soloBande, const QSet<QString> &casi)
 {
     QHash<QString, QStringList> continuano;
     if (soloBande.isEmpty())
@@ -129,6 +129,30 @@ QHash<QString, QStringList> scaleContinuate(const Lettura &l, const QSet<QString
     return continuano;
 }
 
+// Of the keys `candidate` (keys of no case; `inTabella`: by table, those
+// with rows there), those whose rows are bands alone (no movement, no
+// text, no row of an older band table), with the cases whose ladder their
+// bands continue (scaleContinuateDa).
+QHash<QString, QStringList> scaleContinuate(dao::Database &db, const Lettura &bande, const QSet<QString> &candidate,
+                                            const QHash<QString, QSet<QString>> &inTabella, const QSet<QString> &casi)
+{
+    QSet<QString> soloBande = candidate & inTabella.value(QStringLiteral("Scaglioni"));
+    soloBande -= inTabella.value(QStringLiteral("ScalTot"));
+    soloBande -= inTabella.value(QStringLiteral("TassiDebitori"));
+    if (!soloBande.isEmpty() && db.hasTable(QStringLiteral("RaccoltaInformazioni")) &&
+        EsisteCampo(db, QStringLiteral("RaccoltaInformazioni"), QStringLiteral("Chiave"))) {
+        try {
+            auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM RaccoltaInformazioni GROUP BY Chiave"),
+                                       dao::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->MoveNext())
+                soloBande.remove(piega(dao::nzString(rs->Fields(QStringLiteral("K"))).trimmed()));
+        } catch (const dao::DaoError &) {
+            // Texts that cannot be read tell nothing of whose key it is.
+        }
+    }
+    return scaleContinuateDa(bande, soloBande, casi);
+}
+
 } // namespace
 
 PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
@@ -151,9 +175,9 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
         }
     }
     // Read whole, it names every closed case: a key of no case that it
-    // does not hold is no closed case's.
-    if (lette && esauriteIntere)
-        return {chiuse, {}, true, {}};
+    // does not hold is no closed case's. Of those, only the cases whose
+    // ladder their bands continue are asked (below).
+    const bool note = lette && esauriteIntere;
     // The keys of no case of a shape the program writes, and the tables
     // their rows lie in. A table that holds a key the program cannot
     // write (garbled, empty) shows keys a disk changed: any other key of no
@@ -186,13 +210,17 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
         if (guaste)
             giunte += diTabella;
     }
-    candidate -= giunte;
+    if (!note)
+        candidate -= giunte;
     if (candidate.isEmpty())
-        return {chiuse, {}, false, {}};
+        return {chiuse, {}, note, {}};
     const QSet<QString> conMovimenti = candidate & inTabella.value(QStringLiteral("ScalTot"));
     const bool conBande = db.hasTable(QStringLiteral("Scaglioni")) &&
                           EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("Chiave"));
     const Lettura bande = conBande ? leggiBande(db) : Lettura{};
+    if (note)
+        return {chiuse, {}, true, conBande ? scaleContinuate(db, bande, candidate, inTabella, casi + numeriLetti)
+                                           : QHash<QString, QStringList>{}};
     // The order the program wrote their bands in, by the number each band
     // took (the place of a row in a file is no such witness: the earlier
     // program wrote a row where a deleted one had been).
@@ -216,21 +244,7 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
     // end does all of this. The case is named with them.
     QHash<QString, QStringList> continuano;
     if (conBande) {
-        QSet<QString> soloBande = candidate & inTabella.value(QStringLiteral("Scaglioni"));
-        soloBande -= inTabella.value(QStringLiteral("ScalTot"));
-        soloBande -= inTabella.value(QStringLiteral("TassiDebitori"));
-        if (!soloBande.isEmpty() && db.hasTable(QStringLiteral("RaccoltaInformazioni")) &&
-            EsisteCampo(db, QStringLiteral("RaccoltaInformazioni"), QStringLiteral("Chiave"))) {
-            try {
-                auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K FROM RaccoltaInformazioni GROUP BY Chiave"),
-                                           dao::RecordsetType::Snapshot);
-                for (; !rs->eof(); rs->MoveNext())
-                    soloBande.remove(piega(dao::nzString(rs->Fields(QStringLiteral("K"))).trimmed()));
-            } catch (const dao::DaoError &) {
-                // Texts that cannot be read tell nothing of whose key it is.
-            }
-        }
-        continuano = scaleContinuate(bande, soloBande, casi + numeriLetti);
+        continuano = scaleContinuate(db, bande, candidate, inTabella, casi + numeriLetti);
         for (auto it = continuano.cbegin(); it != continuano.cend(); ++it)
             candidate.remove(it.key());
     }

@@ -16,6 +16,8 @@ namespace registro
 Lettura leggiBande(dao::Database &db)
 {
     Lettura l;
+    if (!db.hasTable(QStringLiteral("Scaglioni")))
+        return l;
     const bool conTipo = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("TassoDebitore"));
     const bool conValuta = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("Valuta"));
     const bool conId = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));

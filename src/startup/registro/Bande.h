@@ -48,8 +48,16 @@ struct Lettura {
     QHash<QString, std::pair<bool, bool>> aScaglioni;
 };
 
-// The bands of `db`'s Scaglioni, with the rate types of Dati's cases.
+// The bands of `db`'s Scaglioni, with the rate types of Dati's cases; none
+// where the copy has no Scaglioni.
 Lettura leggiBande(dao::Database &db);
+
+// A side of a case's ladder (folded key `k`), as the witnesses group bands:
+// a save writes each side together.
+inline QString latoDi(const QString &k, bool debitore)
+{
+    return k + (debitore ? QStringLiteral("|D") : QStringLiteral("|C"));
+}
 
 // Two bands over one range of amounts and one period, side and currency:
 // the program never writes them (a period's rungs follow one another).

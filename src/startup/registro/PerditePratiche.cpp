@@ -384,8 +384,10 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     bool esauriteIntere = true;
     for (const dao::LostRows &l : perse)
         esauriteIntere = esauriteIntere && !(eTabella(l.table, "PraticheEsaurite") && trattoPerso(l));
+    // The copy's bands, read once for every judge of them.
+    const Lettura bande = leggiBande(db);
     const PraticheChiuse praticheChiuse =
-        chiaviDiPraticheChiuse(db, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, esauriteIntere);
+        chiaviDiPraticheChiuse(db, bande, insiemeCasi, numeriLetti, datiPersi || conChiaveNonSua, esauriteIntere);
     QSet<QString> chiuse = praticheChiuse.chiavi;
 
     // Each count judged against the rows (ContiMovimenti): a damaged one
@@ -630,7 +632,7 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     bool bandeDanneggiate = esito.senzaPratica.value(QStringLiteral("Scaglioni")) > 0;
     for (const dao::LostRows &l : perse)
         bandeDanneggiate = bandeDanneggiate || (eTabella(l.table, "Scaglioni") && trattoPerso(l));
-    scaglioniAltrui(db, casi, numeriLetti, bandeDanneggiate, chiuse, esito);
+    scaglioniAltrui(db, bande, casi, numeriLetti, bandeDanneggiate, chiuse, esito);
     esito.tabelle = QStringList(altre.cbegin(), altre.cend());
     esito.tabelle.sort();
     return esito;

@@ -108,17 +108,16 @@ QHash<QString, QStringList> scaleContinuateDa(const Lettura &l, const QSet<QStri
         return continuano;
     }
     QHash<QString, QList<const Banda *>> perLato; // case and side -> its bands
-    const auto lato = [](const Banda &b) { return b.k + (b.debitore ? QStringLiteral("|d") : QStringLiteral("|c")); };
     for (const Banda &b : l.bande)
         if (casi.contains(b.k))
-            perLato[lato(b)] << &b;
+            perLato[latoDi(b.k, b.debitore)] << &b;
     for (const Banda &b : l.bande) {
         if (!soloBande.contains(b.k))
             continue;
         for (const QString &caso : casi) {
             if (!diUnCaso(b.k, caso))
                 continue;
-            const QList<const Banda *> loro = perLato.value(caso + (b.debitore ? QStringLiteral("|d") : QStringLiteral("|c")));
+            const QList<const Banda *> loro = perLato.value(latoDi(caso, b.debitore));
             if (!haPosto(b, loro))
                 continue;
             if (std::any_of(loro.cbegin(), loro.cend(),
@@ -155,8 +154,8 @@ QHash<QString, QStringList> scaleContinuate(dao::Database &db, const Lettura &ba
 
 } // namespace
 
-PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                                      bool datiIncerti, bool esauriteIntere)
+PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const Lettura &bande, const QSet<QString> &casi,
+                                      const QSet<QString> &numeriLetti, bool datiIncerti, bool esauriteIntere)
 {
     QSet<QString> chiuse;
     // The closed cases the copy holds (the archive the start recovers).
@@ -217,7 +216,6 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
     const QSet<QString> conMovimenti = candidate & inTabella.value(QStringLiteral("ScalTot"));
     const bool conBande = db.hasTable(QStringLiteral("Scaglioni")) &&
                           EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("Chiave"));
-    const Lettura bande = conBande ? leggiBande(db) : Lettura{};
     if (note)
         return {chiuse, {}, true, conBande ? scaleContinuate(db, bande, candidate, inTabella, casi + numeriLetti)
                                            : QHash<QString, QStringList>{}};
@@ -228,7 +226,7 @@ PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &ca
         std::vector<std::pair<qint64, QString>> ordine;
         for (const Banda &b : bande.bande)
             // A side of a case is written together: the key and its side.
-            ordine.push_back({*b.id, b.k + (b.debitore ? QStringLiteral("|d") : QStringLiteral("|c"))});
+            ordine.push_back({*b.id, latoDi(b.k, b.debitore)});
         std::sort(ordine.begin(), ordine.end());
         std::vector<QString> sequenza;
         for (const auto &b : ordine)

@@ -29,6 +29,7 @@
 // closed cases themselves (the archive the start recovers) names them, and
 // read whole, it names every one.
 
+#include "startup/registro/Bande.h"
 #include "startup/registro/RigheSenzaPratica.h"
 
 namespace registro
@@ -59,7 +60,8 @@ struct PraticheChiuse {
 // case's own) with no witness joined to them. `datiIncerti`: the copy lost
 // rows of Dati, or a row of it carries a key not its number's (its case's
 // rows may lie under any key of a number).
-PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const QSet<QString> &casi, const QSet<QString> &numeriLetti,
-                                      bool datiIncerti, bool esauriteIntere);
+// `bande`: the copy's bands (leggiBande).
+PraticheChiuse chiaviDiPraticheChiuse(dao::Database &db, const Lettura &bande, const QSet<QString> &casi,
+                                      const QSet<QString> &numeriLetti, bool datiIncerti, bool esauriteIntere);
 
 } // namespace registro

@@ -223,7 +223,11 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                 if (!ordinate || ((a.isEmpty() || a <= r.chiave) && (b.isEmpty() || r.chiave <= b)))
                     continue;
             }
-            if (!vicinePerChiave.contains(r.chiave)) {
+            const QString prima = vicina(i, -1), dopo = vicina(i, 1);
+            // Bands that continue a case's ladder at an end of its run are
+            // that case's, most likely; where it lies in the file says less.
+            const QStringList scala = eTabella(t, "Scaglioni") ? continuano.value(r.chiave) : QStringList();
+            if (scala.isEmpty() && !vicinePerChiave.contains(r.chiave)) {
                 QList<QString> vicine;
                 if (!r.chiave.isEmpty())
                     for (auto c = mostrate.cbegin(); c != mostrate.cend(); ++c)
@@ -231,10 +235,6 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
                             vicine << c.key();
                 vicinePerChiave.insert(r.chiave, vicine);
             }
-            const QString prima = vicina(i, -1), dopo = vicina(i, 1);
-            // Bands that continue a case's ladder at an end of its run are
-            // that case's, most likely; where it lies in the file says less.
-            const QStringList scala = eTabella(t, "Scaglioni") ? continuano.value(r.chiave) : QStringList();
             QList<QString> candidate = scala.isEmpty() ? vicinePerChiave.value(r.chiave) : scala;
             if (scala.isEmpty()) {
                 for (const QString &k : {prima, dopo})

@@ -237,10 +237,7 @@ class Testimoni
     }
 
   private:
-    static QString lato(const QString &k, bool debitore)
-    {
-        return k + (debitore ? QStringLiteral("|D") : QStringLiteral("|C"));
-    }
+    static QString lato(const QString &k, bool debitore) { return latoDi(k, debitore); }
 
     // A key of a case of the copy, or one a case's number makes (its row
     // carries another key: it comes in under this one), or one the program
@@ -342,12 +339,11 @@ PerditaPratica &rigaScaglioni(PerditePratiche &esito, const QString &k, const QS
 
 } // namespace
 
-void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &numeri, bool danni,
-                     const QSet<QString> &chiuse, PerditePratiche &esito)
+void scaglioniAltrui(dao::Database &db, const Lettura &l, const QMap<QString, Caso> &casi, const QSet<QString> &numeri,
+                     bool danni, const QSet<QString> &chiuse, PerditePratiche &esito)
 {
     if (!db.hasTable(QStringLiteral("Scaglioni")))
         return;
-    const Lettura l = leggiBande(db);
     const Testimoni testimoni(l, casi, numeri);
     QHash<QString, qint64> letti;
     for (const Banda &b : l.bande)

@@ -28,12 +28,13 @@
 // the same period and fit it may hold that case's band, and both are named.
 // Nothing here is meant for other callers.
 
+#include "startup/registro/Bande.h"
 #include "startup/registro/RigheSenzaPratica.h"
 
 namespace registro
 {
 
-// Names, in `esito`, each case of `casi` some of whose bands may be another
+// Names, in `esito`, each case of `casi` (its bands read in `l`) some of whose bands may be another
 // case's (PerditaPratica::fuoriPosto, ::sovrapposti) with the cases they may
 // be of (forseDi), and each of those as one that may have lost a band under
 // the key of the first (sottoAltre). A case already named for its bands gets
@@ -42,7 +43,7 @@ namespace registro
 // whose row carries another key comes in under its number's); `danni`:
 // the band table lost rows, or holds bands under a key of no case; `chiuse`:
 // the keys of the closed cases' bands (PraticheChiuse.h), which show no damage.
-void scaglioniAltrui(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &numeri, bool danni,
-                     const QSet<QString> &chiuse, PerditePratiche &esito);
+void scaglioniAltrui(dao::Database &db, const Lettura &l, const QMap<QString, Caso> &casi, const QSet<QString> &numeri,
+                     bool danni, const QSet<QString> &chiuse, PerditePratiche &esito);
 
 } // namespace registro

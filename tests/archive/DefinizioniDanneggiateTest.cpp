@@ -291,25 +291,36 @@ TEST_F(DefinizioniDanneggiate, UnNumeroDiColonneDanneggiatoNonRifiutaLaCopia)
     });
 }
 
-// One bit of the type of Preferenze.ArrotondamentoISTAT (a Byte read as an
-// Integer) and one of its length (1 read 33): a type of the field's kind, so
-// the place is what tells two bytes from one. The second byte is no part of
-// the column, and read with it made a value no Byte holds, which stopped the
-// restore in the engine's words. The preference is read as its field's type
-// or left out, named either way; every case comes in.
+// One bit of the type of a column and one of its length, so that the type
+// is of the field's kind and the length is neither's: the place is what
+// tells how many bytes are the column's.
+// - Preferenze.ArrotondamentoISTAT, a Byte read as an Integer, 1 byte read
+//   33: the second byte is no part of the column, and read with it made a
+//   value no Byte holds, which stopped the restore in the engine's words.
+// - ScalTot.Anticipo, a Double read as a Single, 8 bytes read 12: its 8
+//   bytes up to the next fixed column are a Double's; read as a Single,
+//   every movement's amount in lire came in as 0 under "in parte" with
+//   nothing named.
+// The column is read as its field's type or left out, named either way;
+// every case comes in with every figure as the copy holds it.
 TEST_F(DefinizioniDanneggiate, UnTipoELaSuaLunghezzaDanneggiatiInsiemeNonRifiutanoLaCopia)
 {
-    const auto tipoELunghezza = [](CopiaJet &c) {
-        const qint64 voce = c.voce(QStringLiteral("Preferenze"), QStringLiteral("ArrotondamentoISTAT"));
-        if (voce < 0)
-            return false;
-        c.byte[voce] = char(c.byte[voce] ^ 0x01);
-        c.scrivi16(voce + c.f.lunghezza, c.leggi16(voce + c.f.lunghezza) ^ (1 << 5));
-        return true;
+    const auto tipoELunghezza = [](const char *tabella, const char *campo, int bitLunghezza) -> Danno {
+        return [=](CopiaJet &c) {
+            const qint64 voce = c.voce(QLatin1String(tabella), QLatin1String(campo));
+            if (voce < 0)
+                return false;
+            c.byte[voce] = char(c.byte[voce] ^ 0x01);
+            c.scrivi16(voce + c.f.lunghezza, c.leggi16(voce + c.f.lunghezza) ^ (1 << bitLunghezza));
+            return true;
+        };
     };
     giudica({
-        {"Preferenze.ArrotondamentoISTAT Byte read Integer, 1 byte read 33", tipoELunghezza, "Preferenze",
-         "ArrotondamentoISTAT", nullptr, "ArrotondamentoISTAT"},
+        {"Preferenze.ArrotondamentoISTAT Byte read Integer, 1 byte read 33",
+         tipoELunghezza("Preferenze", "ArrotondamentoISTAT", 5), "Preferenze", "ArrotondamentoISTAT", nullptr,
+         "ArrotondamentoISTAT"},
+        {"ScalTot.Anticipo Double read Single, 8 bytes read 12", tipoELunghezza("ScalTot", "Anticipo", 2), "ScalTot",
+         "Anticipo"},
     });
 }
 

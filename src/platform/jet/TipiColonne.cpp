@@ -145,11 +145,17 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
                                       libero(i, c->fixed_offset, larghezza(letto))))) {
             // A length of another type of the layout, on bytes that are
             // free: that type, whose length was kept where the type byte
-            // changed (a Double read as a Single).
+            // changed (a Double read as a Single). So is a type of the
+            // layout whose length the column's bytes up to the next fixed
+            // column's are, where the type read is not (the length damaged
+            // too): it would read part of the column's bytes as a figure.
+            const int estensione = i < estensioni.size() ? estensioni[i] : -1;
             bool altro = false;
             if (!alSuoPosto(c))
                 for (const int tipo : tipi)
-                    if (tipo != letto && larghezza(tipo) == c->col_size && libero(i, c->fixed_offset, larghezza(tipo)))
+                    if (tipo != letto && libero(i, c->fixed_offset, larghezza(tipo)) &&
+                        (larghezza(tipo) == c->col_size ||
+                         (estensione == larghezza(tipo) && estensione != larghezza(letto))))
                         altro = true;
             if (!altro) {
                 if (c->is_fixed && larghezza(letto) > 0)

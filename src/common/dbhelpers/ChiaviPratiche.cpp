@@ -9,15 +9,6 @@ using dao::Variant;
 namespace
 {
 
-// The tables whose rows belong to a case by its key, besides Dati and the
-// closed cases (TassiDebitori: the bands of an archive of an older release).
-const QStringList &tabelleFiglie()
-{
-    static const QStringList t = {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"),
-                                  QStringLiteral("RaccoltaInformazioni"), QStringLiteral("TassiDebitori")};
-    return t;
-}
-
 bool conChiave(dao::Database &db, const QString &tabella)
 {
     return db.hasTable(tabella) && db.tableDef(tabella).hasField(QStringLiteral("Chiave"));
@@ -40,6 +31,24 @@ dao::Params parti(const NumeroPratica &n)
 }
 
 } // namespace
+
+const QStringList &TabelleFigliePratica()
+{
+    static const QStringList t = {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"), TabellaTestiPratica,
+                                  TabellaScaglioniPrecedenti};
+    return t;
+}
+
+void CancellaRigheFiglie(dao::Database &db, const QString &chiave, const std::function<void(const QString &)> &dopo)
+{
+    for (const QString &tabella : TabelleFigliePratica()) {
+        if (tabella == TabellaScaglioniPrecedenti && !conChiave(db, tabella))
+            continue;
+        db.Execute(QStringLiteral("DELETE FROM %1 WHERE Chiave = ?;").arg(tabella), {Variant(chiave)});
+        if (dopo)
+            dopo(tabella);
+    }
+}
 
 bool ChiaveDelSuoNumero(const dao::Variant &numero, const dao::Variant &anno, const dao::Variant &progressivo,
                         const QString &chiave)
@@ -211,7 +220,7 @@ bool SpostaPraticaChiusa(dao::Database &db, const QString &chiave)
     const qint64 ultima = rs->eof() ? 0 : dao::nzString(rs->Fields(0)).mid(1).toLongLong();
     rs->Close();
     const QString nuova = ChiaveEsaurita(ultima + 1);
-    for (const QString &tabella : QStringList{QStringLiteral("PraticheEsaurite")} + tabelleFiglie())
+    for (const QString &tabella : QStringList{QStringLiteral("PraticheEsaurite")} + TabelleFigliePratica())
         if (conChiave(db, tabella))
             db.Execute(QStringLiteral("UPDATE %1 SET Chiave = ? WHERE Chiave = ?;").arg(tabella),
                        {Variant(nuova), Variant(chiave)});
@@ -222,7 +231,7 @@ void LiberaChiave(dao::Database &db, const QString &chiave)
 {
     if (SpostaPraticaChiusa(db, chiave))
         return;
-    for (const QString &tabella : tabelleFiglie())
+    for (const QString &tabella : TabelleFigliePratica())
         if (conChiave(db, tabella))
             db.Execute(QStringLiteral("DELETE FROM %1 WHERE Chiave = ?;").arg(tabella), {Variant(chiave)});
 }
@@ -230,7 +239,7 @@ void LiberaChiave(dao::Database &db, const QString &chiave)
 bool ChiaveLibera(dao::Database &db, const QString &chiave)
 {
     for (const QString &tabella : QStringList{QStringLiteral("Dati"), QStringLiteral("PraticheEsaurite")} +
-                                      tabelleFiglie())
+                                      TabelleFigliePratica())
         if (tiene(db, tabella, chiave))
             return false;
     return true;

@@ -23,7 +23,9 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace dao
@@ -37,6 +39,30 @@ class Variant;
 // rows. False for parts that are no number.
 bool ChiaveDelSuoNumero(const dao::Variant &numero, const dao::Variant &anno, const dao::Variant &progressivo,
                         const QString &chiave);
+
+// The tables whose rows belong to a case by its key, besides Dati and the
+// closed cases: its movements (ScalTot), its bands (Scaglioni), its summary
+// texts (RaccoltaInformazioni) and the bands of a copy of an older release
+// (TassiDebitori). The one list of them for every reader and writer of a
+// case's rows by its key.
+const QStringList &TabelleFigliePratica();
+
+// Of those, the summary texts: the case window writes them at every save
+// (the start writes them again), so rows of them under a key no case
+// carries are no case's loss; a key that holds them is one a case was saved
+// under.
+inline const QString TabellaTestiPratica = QStringLiteral("RaccoltaInformazioni");
+
+// And the bands of a copy of an older release, which no archive of this
+// program holds.
+inline const QString TabellaScaglioniPrecedenti = QStringLiteral("TassiDebitori");
+
+// Every row of those tables under `chiave` deleted from the archive `db`,
+// table by table in that order, `dopo` told each table once its rows are
+// gone; the older bands' table where the archive holds it. Runs in the
+// caller's transaction: a table missing fails it.
+void CancellaRigheFiglie(dao::Database &db, const QString &chiave,
+                         const std::function<void(const QString &tabella)> &dopo = {});
 
 // ---------------------------------------------------------------------------
 // Which case

@@ -86,9 +86,6 @@ const char *const kCondizioniIncoerenti[] = {
     "CapitaleE > 0 And (PrecettoE = 0 Or PrecettoE & \"\" = \"\")",
 };
 
-// The tables that carry rows of a case by its key.
-const char *const kTabelleFiglie[] = {"ScalTot", "Scaglioni", "RaccoltaInformazioni"};
-
 // --- step 5 --------------------------------------------------------------
 
 // The end of rebuilding a Yes/No column as Byte, whether the rebuild runs now
@@ -171,9 +168,9 @@ void EliminaPraticheIncoerenti(dao::Database &db)
 {
     unita(db, QStringLiteral("EliminaPraticheIncoerenti"), [&] {
         QStringList figlie;
-        for (const char *t : kTabelleFiglie)
-            if (EsisteTabella(db, QString::fromLatin1(t)))
-                figlie << QString::fromLatin1(t);
+        for (const QString &t : TabelleFigliePratica())
+            if (EsisteTabella(db, t))
+                figlie << t;
         for (const char *c : kCondizioniIncoerenti) {
             const QString condizione = QString::fromUtf8(c);
             if (!figlie.isEmpty()) {

@@ -408,10 +408,7 @@ void DatiPratica::chiudi()
                     {dao::Variant(qint64(PraticaCorrente.Numero)), dao::Variant(int(PraticaCorrente.Anno)),
                      dao::Variant(int(PraticaCorrente.ProgressivoPratica))},
                     true);
-                for (const char *t : {"RaccoltaInformazioni", "ScalTot", "Scaglioni"})
-                    db.Execute(
-                        QStringLiteral("DELETE * FROM %1 WHERE Chiave = ?;").arg(QString::fromLatin1(t)),
-                        {dao::Variant(chiave)}, true);
+                CancellaRigheFiglie(db, chiave);
                 db.CommitTrans();
             } catch (...) {
                 db.Rollback();

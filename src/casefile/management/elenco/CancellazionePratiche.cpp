@@ -52,10 +52,7 @@ void CancellaPratiche(dao::Database &db, const QList<ParteChiave> &pratiche)
         // release) keeps the rows: they may be its own.
         if (ContaRecord(db, QStringLiteral("PraticheEsaurite"), QStringLiteral("Chiave = ?"), {Variant(chiave)}) ==
             0) {
-            db.Execute(QStringLiteral("DELETE FROM ScalTot WHERE Chiave = ?;"), {Variant(chiave)});
-            PuntoDiGuasto(QStringLiteral("ScalTot"));
-            db.Execute(QStringLiteral("DELETE FROM RaccoltaInformazioni WHERE Chiave = ?;"), {Variant(chiave)});
-            db.Execute(QStringLiteral("DELETE FROM Scaglioni WHERE Chiave = ?;"), {Variant(chiave)});
+            CancellaRigheFiglie(db, chiave, [](const QString &tabella) { PuntoDiGuasto(tabella); });
         }
         PuntoDiGuasto(QStringLiteral("Cancellata ") + p.Chiave());
     }

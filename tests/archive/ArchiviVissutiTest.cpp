@@ -9,15 +9,7 @@
 // "con successo", names nothing, and brings every case of the copy in as it
 // was typed; the closed cases' rows come in nowhere.
 
-#include "FixtureArchivioVissuto.h"
-#include "FixtureCopieDanneggiate.h"
-#include "GiudiceRipristino.h"
-
-#include "archive/restore/CopiaSalvata.h"
-
-#include <QtEndian>
-
-#include <iostream>
+#include "FixtureCopieVissute.h"
 
 using dao::Variant;
 using fixture::TabellaEsportata;
@@ -28,142 +20,8 @@ using jetwriter::Versione;
 namespace
 {
 
-enum class Copia { Nostra, Jet3, Jet4 };
-
-const char *nome(Copia c)
+class ArchiviVissuti : public fixture::vissuto::CopieVissute
 {
-    return c == Copia::Nostra ? "la copia del programma" : c == Copia::Jet3 ? "Jet 3" : "Jet 4";
-}
-
-class ArchiviVissuti : public fixture::CopieDanneggiate
-{
-  protected:
-    // The archive emptied as a new installation leaves it (no case, no
-    // closed case).
-    void archivioVuoto()
-    {
-        svuotaArchivio();
-        dbArchivio->Execute(QStringLiteral("DELETE * FROM PraticheEsaurite"));
-    }
-
-    // The parties and cause of each case of the archive now, by key.
-    static QHash<QString, QString> partiDelleCase()
-    {
-        QHash<QString, QString> p;
-        auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT Chiave, Creditore, Debitore, Causale FROM Dati"));
-        for (; !rs->eof(); rs->MoveNext())
-            p.insert(dao::nzString(rs->Fields(0)), dao::nzString(rs->Fields(1)) + QLatin1Char('|') +
-                                                        dao::nzString(rs->Fields(2)) + QLatin1Char('|') +
-                                                        dao::nzString(rs->Fields(3)));
-        return p;
-    }
-
-    // A backup of the archive as it is now, by the program's command, into
-    // a folder of its own: the copy's file.
-    QString salva(const QString &nomeCartella)
-    {
-        const QString base = dir.file(nomeCartella);
-        QDir().mkpath(base);
-        return fixture::SalvaArchivio(base) + QStringLiteral("/VestroRiv.mdb");
-    }
-
-    // The archive as it is now copied as the user copies it (the program's
-    // own backup, the Windows program's Jet 3 and Jet 4), each copy found by
-    // the window's search and restored by its "Ripristina", into an empty
-    // archive and over the archive the copy `prima` (an earlier backup of the
-    // same archive) gives: the search lists it as sound, the restore says
-    // "con successo", names nothing, and every case of the copy comes in as
-    // the archive holds it now.
-    //
-    // A number given to a case of other parties since that backup (a closed
-    // or deleted case's number typed again) is another case than the
-    // archive's under it: the restore asks about it, and the user's "No"
-    // leaves it out, named (`parti`: the parties of each case of the earlier
-    // backup, by key).
-    void ogniCopiaSiRipristinaConSuccesso(const QString &giro, const QString &prima,
-                                          const QHash<QString, QString> &parti = {})
-    {
-        QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
-        const QHash<QString, QString> partiOra = partiDelleCase();
-        QSet<QString> altre;
-        for (auto it = parti.cbegin(); it != parti.cend(); ++it)
-            if (partiOra.contains(it.key()) && partiOra.value(it.key()) != *it)
-                altre.insert(it.key());
-        // Over the archive, those cases are the archive's own, kept.
-        QHash<QString, TabellaEsportata> sanaSenzaAltre = sana;
-        for (auto t = sanaSenzaAltre.begin(); t != sanaSenzaAltre.end(); ++t) {
-            const qsizetype k = t->colonne.indexOf(QStringLiteral("Chiave"));
-            t->righe.erase(std::remove_if(t->righe.begin(), t->righe.end(),
-                                          [&](const QStringList &r) { return altre.contains(r.value(k)); }),
-                           t->righe.end());
-        }
-        QHash<Copia, QString> basi;
-        for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
-            const QString base = dir.file(QStringLiteral("jet%1-%2").arg(int(c)).arg(giro));
-            ASSERT_TRUE(fixture::ScriviBackupJet(
-                *dbArchivio, cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"),
-                QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
-                c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
-            basi.insert(c, base);
-        }
-        basi.insert(Copia::Nostra, QFileInfo(QFileInfo(salva(QStringLiteral("nostra-") + giro)).path()).path());
-        for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})
-            for (const bool sopra : {false, true}) {
-                SCOPED_TRACE(std::string(nome(c)) + (sopra ? " sopra l'archivio" : " in un archivio vuoto"));
-                // The search alone: the copy is counted whole, with no damage.
-                const archivio::ConteggioCopia conto =
-                    archivio::ContaPraticheCopia(cartellaCopie(basi.value(c)) + QStringLiteral("/VestroRiv.mdb"));
-                EXPECT_TRUE(conto.motivo.isEmpty()) << conto.motivo.toStdString();
-                EXPECT_EQ(conto.pratiche, std::optional<long>(sana.value(QStringLiteral("Dati")).righe.size()));
-                archivioVuoto();
-                QHash<QString, QList<fixture::RigaTesto>> righePrima;
-                if (sopra) {
-                    QStringList errori;
-                    const QString m = fixture::RipristinaComeLaFinestra(prima, errori);
-                    ASSERT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
-                    righePrima = fixture::RigheDellArchivio(
-                        *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
-                }
-                const QStringList boxes = ripristinaDallaRicerca(basi.value(c));
-                const QString messaggio = boxes.join(QLatin1Char('\n'));
-                if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
-                    std::cout << messaggio.toStdString() << "\n";
-                EXPECT_FALSE(messaggio.contains(QStringLiteral("danneggiat"))) << messaggio.toStdString();
-                EXPECT_TRUE(messaggio.contains(QStringLiteral("Il ripristino è stato eseguito con successo")))
-                    << messaggio.toStdString();
-                QSet<QString> dette;
-                for (const QString &riga : fixture::LineeMessaggio(messaggio)) {
-                    const QString numero = riga.section(QLatin1Char(' '), 1, 1);
-                    const bool altra = sopra && riga.contains(QStringLiteral("nell'archivio lo stesso numero è della pratica"));
-                    if (altra)
-                        dette.insert(numero);
-                    EXPECT_TRUE(!riga.startsWith(QLatin1String("- ")) || altra) << messaggio.toStdString();
-                }
-                QSet<QString> attese;
-                if (sopra)
-                    for (const QString &k : std::as_const(altre))
-                        attese.insert(fixture::NumeroScritto(k));
-                EXPECT_EQ(dette, attese) << messaggio.toStdString();
-                const fixture::Giudizio g =
-                    fixture::Giudica(*dbArchivio, sopra ? sanaSenzaAltre : sana, righePrima, messaggio);
-                EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n"
-                                       << messaggio.toStdString();
-                // Every case of the copy as typed: over the archive, in place
-                // of the older one.
-                const TabellaEsportata &dati = sana[QStringLiteral("Dati")];
-                const qsizetype u = dati.colonne.indexOf(QStringLiteral("UltimaModifica"));
-                const qsizetype k = dati.colonne.indexOf(QStringLiteral("Chiave"));
-                for (const QStringList &r : dati.righe) {
-                    if (sopra && altre.contains(r.value(k)))
-                        continue;
-                    auto rs = dbArchivio->OpenRecordset(
-                        QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"), dao::RecordsetType::Snapshot,
-                        {Variant(r.value(k))});
-                    ASSERT_FALSE(rs->eof()) << r.value(k).toStdString();
-                    EXPECT_EQ(fixture::Normale(rs->Fields(0)), fixture::Normale(r.value(u))) << r.value(k).toStdString();
-                }
-            }
-    }
 };
 
 const QList<Periodo> kScalaDue = {{"31-12-2020", true, {{0, 1000, 5}, {1001, 2000, 6}}}};
@@ -345,41 +203,6 @@ TEST_F(ArchiviVissuti, LeStorieACasoSiRipristinanoConSuccesso)
     }
 }
 
-namespace
-{
-
-// In the Jet copy `file`, the key of the band of key `da` whose bounds are
-// `minimo` and `massimo` (Currency: ten-thousandths in 8 bytes) turned into
-// `a` in place, as a disk turns a character of it.
-bool chiaveDellaBandaCambiata(const QString &file, Versione v, const QString &da, const QString &a, double minimo,
-                              double massimo)
-{
-    fixture::CopiaJet c(v, fixture::leggi(file));
-    const auto valuta = [](double x) {
-        QByteArray b(8, '\0');
-        qToLittleEndian<qint64>(qRound64(x * 10000), b.data());
-        return b;
-    };
-    const QByteArray vecchia = c.f.nome(da), nuova = c.f.nome(a);
-    for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Scaglioni"))) {
-        const qint64 base = p.pagina * c.f.dimensione;
-        for (int i = 0; i < p.righe; ++i) {
-            const int inizio = c.leggi16(base + c.f.contoPagina + 2 + 2 * i) & 0x1FFF;
-            const int fine = i == 0 ? c.f.dimensione : (c.leggi16(base + c.f.contoPagina + 2 * i) & 0x1FFF);
-            const QByteArray riga = c.byte.mid(base + inizio, fine - inizio);
-            const qsizetype in = riga.indexOf(vecchia);
-            if (in < 0 || !riga.contains(valuta(minimo)) || !riga.contains(valuta(massimo)))
-                continue;
-            c.byte.replace(base + inizio + in, nuova.size(), nuova);
-            fixture::scrivi(file, c.byte);
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 // An archive that lived (cases typed on different days, 2/2020 by bands on
 // both sides, 3/2020 closed, a progressive of 5/2020, every case saved again
 // since an earlier backup, 8/2020 closed before it was ever saved, holding
@@ -419,87 +242,17 @@ TEST_F(ArchiviVissuti, UnoScaglioneSpostatoSottoUnaChiaveDiNessunaPraticaNominaL
     if (HasFatalFailure())
         return;
     const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
-    const QString chiave2 = ChiavePratica(2, 2020, 1);
     // Every damaged copy written before the archive is emptied for the
     // restores.
-    struct Copia {
-        Versione v;
-        QString numero, chiave, base;
-    };
-    QList<Copia> copie;
+    QList<CopiaSpostata> copie;
     for (const Versione v : {Versione::Jet3, Versione::Jet4})
-        for (const auto &[numero, chiave] : {std::pair{"2/2021", ChiavePratica(2, 2021, 1)},
-                                            std::pair{"7/2020", ChiavePratica(7, 2020, 1)},
-                                            std::pair{"2/2020-2", ChiavePratica(2, 2020, 2)}}) {
-            const Copia c{v, QString::fromLatin1(numero), chiave,
-                          dir.file(QStringLiteral("jet%1-%2").arg(int(v)).arg(chiave))};
-            const QString file = cartellaCopie(c.base) + QStringLiteral("/VestroRiv.mdb");
-            ASSERT_TRUE(fixture::ScriviBackupJet(*dbArchivio, file,
-                                                 QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')),
-                                                 0, v));
-            ASSERT_TRUE(chiaveDellaBandaCambiata(file, v, chiave2, chiave, 800, 4000));
-            copie << c;
-        }
+        for (const char *numero : {"2/2021", "7/2020", "2/2020-2"})
+            copie << copiaSpostata(v, QStringLiteral("2/2020"), QLatin1String(numero), true, 800, 4000);
+    if (HasFailure())
+        return;
     // Undamaged, every copy of it is sound.
     ogniCopiaSiRipristinaConSuccesso(QStringLiteral("sana"), prima, partiPrima);
     if (HasFatalFailure())
         return;
-    QDateTime dueNellArchivio;
-    for (const Copia &copia : std::as_const(copie)) {
-        const QString &numero = copia.numero, &nuova = copia.chiave, &base = copia.base;
-        SCOPED_TRACE(fixture::NomeVersione(copia.v).toStdString() + ", under " + numero.toStdString());
-        for (const bool sopra : {false, true}) {
-            SCOPED_TRACE(sopra ? "over the earlier backup" : "into an empty archive");
-            archivioVuoto();
-            QHash<QString, QList<fixture::RigaTesto>> righePrima;
-            if (sopra) {
-                QStringList errori;
-                ASSERT_TRUE(fixture::RipristinaComeLaFinestra(prima, errori).contains(QStringLiteral("con successo")));
-                righePrima = fixture::RigheDellArchivio(
-                    *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
-                auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"),
-                                                    dao::RecordsetType::Snapshot, {Variant(chiave2)});
-                dueNellArchivio = rs->Fields(0).toDateTime();
-            }
-            const QString m = ripristinaDallaRicerca(base).join(QLatin1Char('\n'));
-            EXPECT_FALSE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
-            // 2/2020 on a line of its own with the band's key; no other
-            // case of the copy named.
-            const QRegularExpression suaRiga(QStringLiteral("^- (pratica )?2/2020(?![-0-9]).*della pratica %1(?![-0-9])")
-                                                 .arg(QRegularExpression::escape(numero)));
-            bool detta = false;
-            for (const QString &l : fixture::LineeMessaggio(m)) {
-                if (!l.startsWith(QLatin1String("- ")) || l.startsWith(QLatin1String("- la tabella")))
-                    continue;
-                detta = detta || suaRiga.match(l).hasMatch();
-                EXPECT_TRUE(l.contains(QRegularExpression(QStringLiteral("(?<![0-9/])(2/2020|%1)(?![-0-9])")
-                                                              .arg(QRegularExpression::escape(numero)))))
-                    << l.toStdString();
-            }
-            EXPECT_TRUE(detta) << m.toStdString();
-            const auto bandeDi2 = [&](bool lato) {
-                return fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni"),
-                                      QStringLiteral("Chiave = ? AND TassoDebitore = ?"),
-                                      {Variant(chiave2), Variant(lato)});
-            };
-            auto rs = dbArchivio->OpenRecordset(QStringLiteral("SELECT UltimaModifica FROM Dati WHERE Chiave = ?"),
-                                                dao::RecordsetType::Snapshot, {Variant(chiave2)});
-            ASSERT_FALSE(rs->eof());
-            if (sopra) {
-                // The archive's own 2/2020, both its debtor rungs.
-                EXPECT_EQ(rs->Fields(0).toDateTime(), dueNellArchivio);
-                EXPECT_EQ(bandeDi2(true), 2);
-            } else {
-                EXPECT_EQ(rs->Fields(0).toDateTime(), Diario::il(2, 4, 2023, 9));
-                EXPECT_EQ(bandeDi2(true), 1);
-                EXPECT_EQ(bandeDi2(false), 2);
-            }
-            // Every other case as typed; the band's key nowhere.
-            const fixture::Giudizio g = fixture::Giudica(*dbArchivio, sana, righePrima, m);
-            EXPECT_TRUE(g.vuoto()) << g.tutto().join(QLatin1Char('\n')).toStdString() << "\n" << m.toStdString();
-            EXPECT_EQ(fixture::Conta(*dbArchivio, QStringLiteral("Scaglioni"), QStringLiteral("Chiave = ?"),
-                                     {Variant(nuova)}),
-                      0);
-        }
-    }
+    ogniCopiaSpostataNominaLaSua(copie, prima, sana);
 }

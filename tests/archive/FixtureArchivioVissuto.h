@@ -56,7 +56,8 @@ class Diario
     // A new case typed in the header window under `numero` (a closed case's
     // number too: the closed case moves aside first), then its movements
     // saved by the case window; `bande`: its creditor (1) and debtor (2)
-    // sides go by bands.
+    // sides are to go by bands (the data entry saves them so once their
+    // ladders are typed: it never saves a side by bands that holds none).
     void nuova(int numero, int movimenti, const QDateTime &quando, int bande = 0)
     {
         testata(numero, quando, bande);
@@ -75,10 +76,7 @@ class Diario
         t.Debitore = QStringLiteral("Debitore %1").arg(numero);
         t.Causale = QStringLiteral("Fattura %1").arg(numero);
         ASSERT_EQ(gestione::InserisciNuovaPratica(db(), t, quando), gestione::EsitoScrittura::Scritta);
-        db().Execute(QStringLiteral("UPDATE Dati SET TassoFisso = ?, TassoFisso_Deb = ? WHERE Anno = ? AND Numero = ? "
-                                    "AND ProgressivoPratica = 1"),
-                     {dao::Variant::byte((bande & 1) ? 2 : 0), dao::Variant::byte((bande & 2) ? 2 : 0),
-                      dao::Variant::integer(m_anno), dao::Variant(qint64(numero))});
+        m_aScaglioni.insert(numero, bande);
     }
 
     // The case window's save of case `numero`-`progressivo` holding
@@ -91,6 +89,7 @@ class Diario
         dao::TransactionGuard tx;
         const dao::Params parti = {dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),
                                    dao::Variant::integer(qint16(progressivo))};
+        aggiornaTipoTasso(chiave, numero, progressivo);
         db().Execute(QStringLiteral("UPDATE Dati SET DataInizio = #01/01/2019#, DataFine = #12/31/2020#, "
                                     "Capitale = ?, CapitaleE = ?, Euro = True, TipoCredito = 0, Rendistato = False, "
                                     "Rendimento_BOT = False, CalcoloTassoUsura = False, TassoUsura = 0, "
@@ -144,6 +143,9 @@ class Diario
         }
         ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        // The band editor is opened from the data entry, which is then
+        // ended and the case saved with the rate of each side.
+        aggiornaTipoTasso(*chiave, numero, progressivo, debitore);
         db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
                                     "ProgressivoPratica = ?"),
                      {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),
@@ -226,6 +228,32 @@ class Diario
     }
 
   private:
+    // The rate of each side of case `numero`-`progressivo` (key `chiave`)
+    // as the end of its data entry saves it, which refuses a side by bands
+    // that holds none: such a side goes by another rate. Where the band
+    // editor typed side `scritto` (from the data entry), that side goes by
+    // bands where it holds some and the user wants it so (`nuova`), or, of a
+    // case typed otherwise, wherever it holds some.
+    void aggiornaTipoTasso(const QString &chiave, int numero, int progressivo,
+                           std::optional<bool> scritto = std::nullopt)
+    {
+        const std::optional<int> voluti =
+            progressivo == 1 && m_aScaglioni.contains(numero) ? std::optional<int>(m_aScaglioni.value(numero))
+                                                              : std::nullopt;
+        for (const bool debitore : {false, true}) {
+            const bool conBande = ContaRecord(db(), QStringLiteral("Scaglioni"),
+                                              QStringLiteral("Chiave = ? AND TassoDebitore = ?"),
+                                              {dao::Variant(chiave), dao::Variant(debitore)}) > 0;
+            const QString campo = debitore ? QStringLiteral("TassoFisso_Deb") : QStringLiteral("TassoFisso");
+            if (!conBande)
+                db().Execute(QStringLiteral("UPDATE Dati SET %1 = 0 WHERE Chiave = ? AND %1 = 2").arg(campo),
+                             {dao::Variant(chiave)});
+            else if (scritto == debitore && (!voluti || (*voluti & (debitore ? 2 : 1))))
+                db().Execute(QStringLiteral("UPDATE Dati SET %1 = 2 WHERE Chiave = ?").arg(campo),
+                             {dao::Variant(chiave)});
+        }
+    }
+
     class Muti : public entry::ServiziScaglioni
     {
       public:
@@ -262,6 +290,8 @@ class Diario
     dao::Database *m_fisso = nullptr;
     dao::DatabasePtr *m_puntatore = nullptr;
     qint16 m_anno;
+    // By number: the sides the user wants by bands (creditor 1, debtor 2).
+    QHash<int, int> m_aScaglioni;
 };
 
 } // namespace fixture::vissuto

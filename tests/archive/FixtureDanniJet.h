@@ -326,13 +326,18 @@ inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
 
 // The cases a copy cannot tell lost their bands to closed cases: every band
 // of theirs lies now under a key a closed case may carry (a number's key no
-// case of the copy has, or a closed case's own key), none under their own.
-// A closed case leaves its bands under its key, next to those of the case
-// written before or after it: the copy reads as one where the case has no
-// band, as a sound case may. Where a band of the case still lies under its
-// key, the band moved continues its ladder, and the case is to be named.
+// case of the copy has, or a closed case's own key), none under their own,
+// and their rate does not go by bands (the cases of a source of rates of
+// their own do). A closed case leaves its bands under its key, next to
+// those of the case written before or after it: the copy reads as one where
+// the case has no band, as a sound case may. Where a band of the case still
+// lies under its key, the band moved continues its ladder, and where its
+// rate goes by bands and it holds none, the copy does not hold it as the
+// data entry saves a case: the case is to be named.
 inline QSet<QString> scaleDiUnaChiusa(const QByteArray &byte, const CopiaSana &s)
 {
+    if (s.sorgente.tassiPropri)
+        return {};
     const CopiaJet sana(s.versione, s.byte), c(s.versione, byte);
     const QList<PostoChiave> posti = chiaviDelleBande(sana, s);
     QHash<int, QList<int>> suoi; // case -> its bands in the sound copy, in the order written

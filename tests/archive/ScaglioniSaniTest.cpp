@@ -51,8 +51,9 @@ const char *nome(Copia c)
 class ScaglioniSani : public fixture::CopieDanneggiate
 {
   protected:
-    // The case `c` as the guided entry leaves it (no band yet), last changed
-    // at `modifica`.
+    // The case `c` as the header window leaves it (no band yet; the end of
+    // the data entry saves a side by bands once its ladder is typed), last
+    // changed at `modifica`.
     static void inserisci(dao::Database &db, const Caso &c, const QDateTime &modifica)
     {
         fixture::Pratica p;
@@ -62,7 +63,7 @@ class ScaglioniSani : public fixture::CopieDanneggiate
         p.movimenti = 3;
         p.scaglioni = 0;
         fixture::InserisciPratica(db, p);
-        db.Execute(QStringLiteral("UPDATE Dati SET DataInizio = ?, DataFine = ?, TassoFisso = 2 WHERE Chiave = ?"),
+        db.Execute(QStringLiteral("UPDATE Dati SET DataInizio = ?, DataFine = ? WHERE Chiave = ?"),
                    {Variant(c.inizio), Variant(c.fine), Variant(p.chiave)});
     }
 
@@ -87,9 +88,8 @@ class ScaglioniSani : public fixture::CopieDanneggiate
     {
         for (const Caso &c : kCasi)
             inserisci(*dbArchivio, c, il(1, 3, 2023));
-        // 5/2020 and 7/2020 compute the debtor side by bands, 7/2020 the
-        // creditor side at a fixed rate.
-        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso_Deb = 2 WHERE Numero IN (5, 7)"));
+        // 7/2020 computes the creditor side at a fixed rate; every side
+        // typed goes by bands.
         dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = 1 WHERE Numero = 7"));
         // 2/2020: a rung from 1.001 after one to 1.000, as a bank's sheet.
         digita(2, false, {{"31-12-2020", true, {{0, 1000, 5}, {1001, 2000, 6}}}}, il(2, 3, 2023));
@@ -162,14 +162,14 @@ class ScaglioniSani : public fixture::CopieDanneggiate
     }
 
     // An archive a user makes, from `caso`: ladders typed and typed again on
-    // either side of the cases, in any order, sides emptied, and cases taken
+    // either side of the cases, in any order, sides emptied (their rate then
+    // chosen otherwise, as the data entry asks), and cases taken
     // from a backup of it by a restore over the archive (their bands then
     // come after every other).
     void archivioACaso(QRandomGenerator &caso, int giro)
     {
         for (const Caso &c : kCasi)
             inserisci(*dbArchivio, c, il(1, 3, 2023));
-        dbArchivio->Execute(QStringLiteral("UPDATE Dati SET TassoFisso_Deb = 2"));
         for (int passo = 0; passo < 16; ++passo) {
             const int numero = 1 + int(caso.bounded(int(std::size(kCasi))));
             const bool debitore = caso.bounded(3) == 0;

@@ -8,6 +8,7 @@
 #include "startup/schema/Schema.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace registro
@@ -21,7 +22,9 @@ Lettura leggiBande(dao::Database &db)
     const bool conTipo = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("TassoDebitore"));
     const bool conValuta = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("Valuta"));
     const bool conId = EsisteCampo(db, QStringLiteral("Scaglioni"), QStringLiteral("IDScaglione"));
+    l.letta = true;
     l.numerate = conId;
+    l.conLati = conTipo;
     QSet<qint64> ids;
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Scaglioni"), dao::RecordsetType::Snapshot);
     const auto campo = [&](const char *nome) {
@@ -109,22 +112,86 @@ bool haPosto(const Banda &b, const QList<const Banda *> &loro)
     });
 }
 
-bool primaNellaScala(const Banda &a, const Banda &b)
+QHash<QString, QList<const Banda *>> perLato(const Lettura &l)
 {
-    if (!a.scala || !b.scala)
-        return false;
-    if (a.dal != b.dal)
-        return a.dal < b.dal;
-    return a.lire == b.lire && a.minimo < b.massimo && a.minimo + 0.005 < b.minimo;
+    QHash<QString, QList<const Banda *>> lati;
+    for (const Banda &b : l.bande)
+        lati[latoDi(b.k, b.debitore)] << &b;
+    return lati;
 }
 
-bool gradinoSeguente(const Banda &sotto, const Banda &sopra)
+bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aScaglioni, Capo capo)
 {
-    if (!sotto.scala || !sopra.scala || sotto.debitore != sopra.debitore || sotto.dal != sopra.dal ||
-        sotto.al != sopra.al || sotto.lire != sopra.lire)
+    const bool vuota = std::none_of(scala.cbegin(), scala.cend(), [&](const Banda *l) { return l->debitore == b.debitore; });
+    if (vuota)
+        return aScaglioni;
+    if (!b.scala || !haPosto(b, scala))
         return false;
-    const double passo = sopra.minimo - sotto.massimo;
-    return passo > -0.005 && passo < 1.005 && sotto.minimo < sopra.minimo;
+    const bool sopra = capo != Capo::Sotto, sotto = capo != Capo::Sopra;
+    bool nelPeriodo = false, tuttiSotto = true, tuttiSopra = true, periodoAccanto = false;
+    for (const Banda *l : scala) {
+        if (!l->scala || l->debitore != b.debitore)
+            continue;
+        if (l->dal == b.dal && l->al == b.al && l->lire == b.lire) {
+            nelPeriodo = true;
+            tuttiSotto = tuttiSotto && l->minimo + 0.005 < b.minimo;
+            tuttiSopra = tuttiSopra && b.minimo + 0.005 < l->minimo;
+        }
+        // A period of its own right after one of its periods, or right
+        // before (a period's currency is the user's choice).
+        periodoAccanto = periodoAccanto || (sopra && l->al.addDays(1) == b.dal) || (sotto && b.al.addDays(1) == l->dal);
+    }
+    // A rung of one of its periods, in its currency, with room for it: the
+    // next rung or one past a gap (above every rung of the period), one
+    // below the first, or, where the numbers do not tell, anywhere.
+    if (nelPeriodo)
+        return capo == Capo::Ovunque || (capo == Capo::Sopra && tuttiSotto) || (capo == Capo::Sotto && tuttiSopra);
+    return periodoAccanto;
+}
+
+QList<const Banda *> cheContinuano(const Lettura &l, const QHash<QString, QList<const Banda *>> &lati,
+                                   const QList<const Banda *> &loro, const QString &caso, Capo capo)
+{
+    QList<const Banda *> continuano;
+    for (const bool debitore : {false, true}) {
+        QList<const Banda *> da;
+        for (const Banda *b : loro)
+            if (b->debitore == debitore)
+                da << b;
+        QList<const Banda *> scala = lati.value(latoDi(caso, debitore));
+        const bool aScaglioni = l.vaAScaglioni(caso, debitore) && (!debitore || l.conLati);
+        for (bool avanti = true; avanti && !da.isEmpty();) {
+            avanti = false;
+            for (qsizetype i = 0; i < da.size() && !avanti; ++i)
+                if (continuaLaScala(*da[i], scala, aScaglioni, capo)) {
+                    scala << da[i];
+                    continuano << da.takeAt(i);
+                    avanti = true;
+                }
+        }
+    }
+    return continuano;
+}
+
+bool comeLiScriveLEditor(const QList<const Banda *> &lato)
+{
+    QList<std::pair<QDate, QDate>> chiusi; // periods whose rungs were all met
+    const Banda *prima = nullptr;
+    for (const Banda *b : lato) {
+        if (!b->scala)
+            continue;
+        if (prima && prima->dal == b->dal && prima->al == b->al) {
+            if (b->massimo <= prima->massimo + 0.005 || b->lire != prima->lire)
+                return false;
+        } else {
+            if (prima)
+                chiusi.append({prima->dal, prima->al});
+            if (chiusi.contains({b->dal, b->al}))
+                return false; // a period's rungs apart
+        }
+        prima = b;
+    }
+    return true;
 }
 
 } // namespace registro

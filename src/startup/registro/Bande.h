@@ -35,6 +35,8 @@ struct Banda {
 };
 
 struct Lettura {
+    // The copy has a table of bands (Scaglioni).
+    bool letta = false;
     // Every band whose key is not blank.
     QList<Banda> bande;
     // Bands whose key is blank: what a disk left of a key.
@@ -43,9 +45,17 @@ struct Lettura {
     // whole number above 0 no other band carries): the order a save
     // wrote them in is known.
     bool numerate = true;
+    // The copy tells each band's side (Scaglioni has TassoDebitore): where
+    // it does not, every band reads as the creditor side's.
+    bool conLati = false;
     // By case (folded key): whether its rate goes by bands, creditor side
     // and debtor side, where Dati tells.
     QHash<QString, std::pair<bool, bool>> aScaglioni;
+    bool vaAScaglioni(const QString &k, bool debitore) const
+    {
+        const auto tipo = aScaglioni.value(k);
+        return debitore ? tipo.second : tipo.first;
+    }
 };
 
 // The bands of `db`'s Scaglioni, with the rate types of Dati's cases; none
@@ -70,16 +80,46 @@ bool suUnoStessoGradino(const Banda &a, const Banda &b);
 // bands, so one that has such a band cannot have lost `b`.
 bool haPosto(const Banda &b, const QList<const Banda *> &loro);
 
-// Whether `a` comes before `b` in the order a save writes a side's ladder:
-// by period, then by the lowest amount of the rung. Unknown (false) where
-// either does not read.
-bool primaNellaScala(const Banda &a, const Banda &b);
+// The bands of `l` by case and side (latoDi), in the order they were read.
+QHash<QString, QList<const Banda *>> perLato(const Lettura &l);
 
-// Whether `sopra` is the rung right above `sotto` in one ladder: the same
-// side, period and currency, its lowest amount the highest of `sotto` or
-// up to one unit more (the band editor proposes one cent, or one lira,
-// more; users type the same figure, or one euro more). Unknown (false)
-// where either does not read.
-bool gradinoSeguente(const Banda &sotto, const Banda &sopra);
+// Where a band lies beside the bands of a case in the order of the
+// numbers a save gives them: right after them (Sopra), right before them
+// (Sotto), or between them, or where the copy keeps no such order
+// (Ovunque).
+enum class Capo { Sopra, Sotto, Ovunque };
+
+// The one rule of "band `b` continues the ladder `scala`" (the bands one
+// case holds of `b`'s side) at its end `capo`, for every judge of the
+// ledger. The band editor writes a side's ladder period after period, each
+// period's rungs from the lowest up, and proposes each next period from the
+// day after the last. So `b` finds room in the ladder (haPosto) and it is
+// - a rung of one of the ladder's periods, in its currency: above every
+//   rung of the period (the next rung, or one past a gap) where it lies
+//   right after the ladder, below every one where it lies right before it,
+//   anywhere (a gap between two) where it lies between them or the numbers
+//   do not tell;
+// - a period of its own that begins the day after one of the ladder's
+//   periods ends (lying after it), or ends the day before one begins (lying
+//   before it), in either currency (the user chooses one for each period);
+// - any band, where the ladder is empty and the case's rate on that side
+//   goes by bands (`aScaglioni`): a side the case goes by and holds none of.
+// A band whose period or amounts do not read continues only an empty side.
+bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aScaglioni, Capo capo);
+
+// Of the bands `loro`, those that continue the ladders of case `caso` (its
+// bands by side in `lati`, perLato) at its end `capo`, each by the rule
+// above, one after the other in any order (two rungs moved, or two periods,
+// continue it together). A copy that does not tell the sides says nothing
+// of the debtor's.
+QList<const Banda *> cheContinuano(const Lettura &l, const QHash<QString, QList<const Banda *>> &lati,
+                                   const QList<const Banda *> &loro, const QString &caso, Capo capo);
+
+// Whether the bands of one side of a case, in the order of their numbers
+// (`lato`), lie as the band editor writes them: the rungs of each period
+// together, each above the one before it (its highest amount higher; the
+// periods in any order, as a period changed is written again after the
+// others). Bands whose period or amounts do not read say nothing.
+bool comeLiScriveLEditor(const QList<const Banda *> &lato);
 
 } // namespace registro

@@ -117,11 +117,14 @@ QString PerditaPratica::fatto() const
     if (altrove > 0) {
         const bool banda = !movimenti();
         const QString chiave = sotto.isEmpty() ? QStringLiteral("una chiave guasta")
-                                               : QStringLiteral("la chiave della pratica %1").arg(NumeroDaChiave(sotto));
+                               : ChiaveDiPraticaChiusa(sotto)
+                                   ? QStringLiteral("la chiave %1 di una pratica chiusa").arg(sotto.trimmed())
+                                   : QStringLiteral("la chiave della pratica %1").arg(NumeroDaChiave(sotto));
         const QString uno = banda ? QStringLiteral("scaglione") : QStringLiteral("movimento");
         const QString molti = banda ? QStringLiteral("scaglioni") : QStringLiteral("movimenti");
         if (traISuoi)
-            altrui = altrove == 1 ? QStringLiteral("tra i suoi c'è un %1 con %2").arg(uno, chiave)
+            altrui = altrove == 1 ? QStringLiteral("tra i suoi c'è %1 %2 con %3")
+                                        .arg(banda ? QStringLiteral("uno") : QStringLiteral("un"), uno, chiave)
                                   : QStringLiteral("tra i suoi ci sono %1 %2 con %3").arg(altrove).arg(molti, chiave);
         else
             altrui = altrove == 1
@@ -142,6 +145,15 @@ QString PerditaPratica::fatto() const
             : forse ? QStringLiteral("%1, altri possono essere tra le righe che non si sono potute leggere").arg(recuperati)
                     : QStringLiteral("%1, altri non si sono potuti leggere").arg(recuperati);
         const QString dubbio = dubbioScaglioni(altrove > 0 ? sotto : QString());
+        if (senzaCreditore || senzaDebitore) {
+            const QString senza =
+                senzaCreditore && senzaDebitore
+                    ? QStringLiteral("i tassi creditore e debitore vanno a scaglioni, ma nella copia non ne ha nessuno")
+                    : QStringLiteral("il tasso %1 va a scaglioni, ma nella copia non ne ha nessuno")
+                          .arg(senzaCreditore ? QStringLiteral("creditore") : QStringLiteral("debitore"));
+            return QStringLiteral("%1 (tabella %2)").arg(letti == 0 ? senza : recuperati + QStringLiteral("; ") + senza,
+                                                         tabella);
+        }
         if (dubbio.isEmpty())
             return QStringLiteral("%1%2 (tabella %3)").arg(persi, eAltrui, tabella);
         // Named for its bands in doubt alone: what it holds, then the doubt.
@@ -243,6 +255,52 @@ QString PerditaPratica::movimentiPersi() const
     return QStringLiteral("recuperati %1 movimenti, altri non si sono potuti leggere").arg(letti);
 }
 
+namespace
+{
+
+// A case whose rate goes by bands on a side of which the copy holds none of
+// its bands: the data entry never saves a case so, and the band editor
+// leaves it so only where the user then left the entry unfinished. Named as
+// one that may have lost them, where no line tells of its bands already.
+void latiSenzaBande(const Lettura &bande, const QMap<QString, Caso> &casi, PerditePratiche &esito)
+{
+    if (!bande.letta)
+        return;
+    QSet<QString> lati, nominate;
+    for (const Banda &b : bande.bande)
+        lati.insert(latoDi(b.k, b.debitore));
+    for (const PerditaPratica &p : std::as_const(esito.pratiche))
+        if (!p.senzaDati && !p.movimenti())
+            nominate.insert(piega(p.chiave));
+    for (auto it = casi.cbegin(); it != casi.cend(); ++it) {
+        if (nominate.contains(it.key()))
+            continue;
+        // Its bands under its key, or under the key its number makes, which
+        // it comes in under. A copy that does not tell the sides says
+        // nothing of the debtor's.
+        const auto senza = [&](bool debitore) {
+            return bande.vaAScaglioni(it.key(), debitore) && !lati.contains(latoDi(it.key(), debitore)) &&
+                   (it->delNumero.isEmpty() || !lati.contains(latoDi(it->delNumero, debitore)));
+        };
+        const bool creditore = senza(false);
+        const bool debitore = bande.conLati && senza(true);
+        if (!creditore && !debitore)
+            continue;
+        PerditaPratica p;
+        p.chiave = it->chiave;
+        p.tabella = QStringLiteral("Scaglioni");
+        p.letti = std::count_if(bande.bande.cbegin(), bande.bande.cend(), [&](const Banda &b) { return b.k == it.key(); });
+        p.mancanti = -1;
+        p.forse = true;
+        p.nelleRighePerse = false;
+        p.senzaCreditore = creditore;
+        p.senzaDebitore = debitore;
+        esito.pratiche << p;
+    }
+}
+
+} // namespace
+
 PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> &perseLette,
                                   const QHash<QString, qint64> &attese, const QHash<QString, qint64> &alPiuLetti)
 {
@@ -297,15 +355,15 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
             }
         };
         for (; !rs->eof(); rs->MoveNext()) {
+            Caso c;
             try {
-                numeriLetti.insert(
-                    piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
-                                        qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
-                                        qint16(dao::nzLong(rs->Fields(QStringLiteral("P")))))));
+                c.delNumero = piega(ChiavePratica(qint32(dao::nzLong(rs->Fields(QStringLiteral("N")))),
+                                                  qint16(dao::nzLong(rs->Fields(QStringLiteral("A")))),
+                                                  qint16(dao::nzLong(rs->Fields(QStringLiteral("P"))))));
+                numeriLetti.insert(c.delNumero);
             } catch (const dao::DaoError &) {
                 // A number that is no number makes no key.
             }
-            Caso c;
             c.chiave = dao::nzString(rs->Fields(QStringLiteral("K")));
             if (c.chiave.trimmed().isEmpty()) {
                 conChiaveNonSua = true;
@@ -626,13 +684,15 @@ PerditePratiche PerditePerPratica(dao::Database &db, const QList<dao::LostRows> 
     for (auto it = casi.cbegin(); it != casi.cend(); ++it)
         if (it->conto && *it->conto == letti.value(it.key()))
             contate.insert(it.key());
-    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, chiuse, praticheChiuse.continuano, esito);
+    chiDiRigheSenzaPratica(db, casi, contate, proprietarie, chiuse, praticheChiuse.continuano, praticheChiuse.altrui,
+                           esito);
     // The bands that cannot all be their case's: a key a disk turned into
     // another case's that the copy holds.
-    bool bandeDanneggiate = esito.senzaPratica.value(QStringLiteral("Scaglioni")) > 0;
+    bool bandeDanneggiate = esito.senzaPratica.value(QStringLiteral("Scaglioni")) > 0 || !praticheChiuse.altrui.isEmpty();
     for (const dao::LostRows &l : perse)
         bandeDanneggiate = bandeDanneggiate || (eTabella(l.table, "Scaglioni") && trattoPerso(l));
     scaglioniAltrui(db, bande, casi, numeriLetti, bandeDanneggiate, chiuse, esito);
+    latiSenzaBande(bande, casi, esito);
     esito.tabelle = QStringList(altre.cbegin(), altre.cend());
     esito.tabelle.sort();
     return esito;

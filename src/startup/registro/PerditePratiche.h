@@ -98,6 +98,10 @@ struct PerditaPratica {
     // The case lost rows of `tabella` where the copy lost them (false: it
     // is named only for rows under a key no case carries).
     bool nelleRighePerse = true;
+    // Of the bands: its rate goes by bands on the creditor, or the debtor,
+    // side, and the copy holds none of that side for it.
+    bool senzaCreditore = false;
+    bool senzaDebitore = false;
     // Of the bands (ScaglioniAltrui.h): `sovrapposti` of them lie over one
     // range and period, or `fuoriPosto` of them lie apart from the rest of
     // their side in the order the program wrote them, another case's

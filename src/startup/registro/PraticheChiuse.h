@@ -20,14 +20,21 @@
 //   such a key that lie apart, another key's between, or within another
 //   case's run, are not as the program left them.
 // - bands alone under such a key (no movement, no text: a case the
-//   program closed was saved with them) that continue a case's ladder at
-//   an end of its run (the rung right above its last, or right below its
-//   first, in the same period and currency), the key a character or two
-//   from that case's: a band a disk moved out of the case's end. The case
-//   is named as one that may hold it.
+//   program closed was saved with them) that continue a case's ladder
+//   (continuaLaScala, Bande.h) beside which they lie in the order of the
+//   band numbers, the key a character or two from that case's: a band a
+//   disk moved out of the case's run. The case is named as one that may
+//   hold it.
 // Where none joins them, they are a closed case's. A copy that holds the
 // closed cases themselves (the archive the start recovers) names them, and
 // read whole, it names every one.
+//
+// A closed case's key may hold a band a disk moved there too: one lying out
+// of the way its band editor writes a side (apart from the rest of the
+// side, or out of their order), at an end of the run of a case of the copy
+// whose ladder it continues, a character or two from its key. That band is
+// named with that case; the closed case keeps its other rows, which weigh
+// nowhere.
 
 #include "startup/registro/Bande.h"
 #include "startup/registro/RigheSenzaPratica.h"
@@ -50,6 +57,11 @@ struct PraticheChiuse {
     // continue a case's ladder: the cases (folded keys) whose ladder they
     // continue.
     QHash<QString, QStringList> continuano;
+    // Bands under a key of `chiavi` out of the way the closed case's band
+    // editor wrote its bands, that continue the ladder of a case beside
+    // them: by key, the cases (folded keys) and how many of its bands each
+    // may hold.
+    QHash<QString, QHash<QString, qint64>> altrui;
 };
 
 // The keys of no case of `casi` (folded keys of the rows of Dati) nor of

@@ -30,12 +30,49 @@ bool unBitDiverso(const QString &a, const QString &b)
     return diversi == 1;
 }
 
+// The line of case `c` (folded; `mostrata`: its key as the lines name it)
+// for its rows of table `t` (`letti` of them), found or added as one that
+// may have lost rows there, with `n` more rows under the key `sotto` (as
+// written; empty where it is no key to say) that may be its. `suaScala`:
+// they are bands that continue its ladder, which the copy witnesses (Bande.h):
+// the case may hold one of its bands under that key (sottoAltre), and over
+// an archive the archive keeps its own.
+PerditaPratica &rigaAltrove(PerditePratiche &esito, const QString &c, const QString &mostrata, const QString &t,
+                            qint64 letti, const QString &sotto, qint64 n, bool suaScala = false)
+{
+    auto p = std::find_if(esito.pratiche.begin(), esito.pratiche.end(), [&](const PerditaPratica &x) {
+        return !x.senzaDati && x.inPiu == 0 && piega(x.chiave) == c && eTabella(x.tabella, t.toLatin1().constData());
+    });
+    if (p == esito.pratiche.end()) {
+        PerditaPratica nuova;
+        nuova.chiave = mostrata;
+        nuova.tabella = t;
+        nuova.letti = letti;
+        nuova.mancanti = -1;
+        nuova.forse = true;
+        nuova.nelleRighePerse = false;
+        esito.pratiche << nuova;
+        p = esito.pratiche.end() - 1;
+    } else if (p->mancanti == 0) {
+        p->mancanti = -1;
+    }
+    p->altrove += n;
+    if (p->sotto.isEmpty())
+        p->sotto = sotto;
+    if (suaScala && !sotto.isEmpty() && !p->sottoAltre.contains(sotto))
+        p->sottoAltre << sotto;
+    return *p;
+}
+
 } // namespace
 
 const QStringList &tabelleFiglie()
 {
-    static const QStringList t = {QStringLiteral("ScalTot"), QStringLiteral("Scaglioni"),
-                                  QStringLiteral("TassiDebitori")};
+    static const QStringList t = [] {
+        QStringList l = TabelleFigliePratica();
+        l.removeAll(TabellaTestiPratica);
+        return l;
+    }();
     return t;
 }
 
@@ -144,7 +181,8 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
                             QSet<QString> proprietarie, const QSet<QString> &chiuse,
-                            const QHash<QString, QStringList> &continuano, PerditePratiche &esito)
+                            const QHash<QString, QStringList> &continuano,
+                            const QHash<QString, QHash<QString, qint64>> &altrui, PerditePratiche &esito)
 {
     // The keys whose owner is known: a case whose number makes it, whose row
     // carries another key; or a case whose row was lost, but where the
@@ -154,7 +192,7 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
     for (const PerditaPratica &p : std::as_const(esito.pratiche))
         if (p.senzaDati && !p.assente && !p.datiConAltraChiave)
             perse.insert(piega(p.chiave));
-    if (esito.senzaPratica.isEmpty() && perse.isEmpty())
+    if (esito.senzaPratica.isEmpty() && perse.isEmpty() && altrui.isEmpty())
         return;
     // The keys of the cases, as the lines name them: those rows of Dati
     // carry, and those whose owner is the row its number makes.
@@ -163,6 +201,24 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
         mostrate.insert(c.key(), c->chiave);
     for (const QString &k : std::as_const(proprietarie))
         mostrate.insert(k, k);
+    // A closed case's key holds bands of theirs: named with it, the closed
+    // case's own rows weighing nowhere.
+    if (!altrui.isEmpty()) {
+        QHash<QString, qint64> bande;
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT Chiave AS K, Count(*) AS N FROM Scaglioni GROUP BY Chiave"),
+                                   dao::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->MoveNext())
+            bande[piega(dao::nzString(rs->Fields(QStringLiteral("K"))))] += rs->Fields(QStringLiteral("N")).toLong();
+        for (auto k = altrui.cbegin(); k != altrui.cend(); ++k)
+            for (auto c = k->cbegin(); c != k->cend(); ++c)
+                // A closed case's own key is said as one (its letter as the
+                // program writes it).
+                rigaAltrove(esito, c.key(), mostrate.value(c.key(), c.key()), QStringLiteral("Scaglioni"),
+                            bande.value(c.key()), ChiaveDiPraticaChiusa(k.key()) ? k.key().toUpper() : k.key(), *c,
+                            true);
+    }
+    if (esito.senzaPratica.isEmpty() && perse.isEmpty())
+        return;
     for (const QString &t : tabelleFiglie()) {
         if (!db.hasTable(t) || !EsisteCampo(db, t, QStringLiteral("Chiave")))
             continue;
@@ -248,30 +304,14 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             for (const QString &c : std::as_const(candidate)) {
                 if (eTabella(t, "ScalTot") && contate.contains(c))
                     continue;
-                auto p = std::find_if(esito.pratiche.begin(), esito.pratiche.end(), [&](const PerditaPratica &x) {
-                    return !x.senzaDati && x.inPiu == 0 && piega(x.chiave) == c && eTabella(x.tabella, t.toLatin1().constData());
-                });
-                if (p == esito.pratiche.end()) {
-                    PerditaPratica nuova;
-                    nuova.chiave = mostrate.value(c, c);
-                    nuova.tabella = t;
-                    nuova.letti = perCaso.value(c);
-                    nuova.mancanti = -1;
-                    nuova.forse = true;
-                    nuova.nelleRighePerse = false;
-                    esito.pratiche << nuova;
-                    p = esito.pratiche.end() - 1;
-                } else if (p->mancanti == 0) {
-                    p->mancanti = -1;
-                }
-                ++p->altrove;
-                if (p->sotto.isEmpty() && NumeroDellaChiave(r.comeScritta))
-                    p->sotto = r.comeScritta;
+                PerditaPratica &p = rigaAltrove(esito, c, mostrate.value(c, c), t, perCaso.value(c),
+                                                NumeroDellaChiave(r.comeScritta) ? r.comeScritta : QString(), 1,
+                                                !scala.isEmpty());
                 // Within its own rows: most likely its.
                 if (c == prima && c == dopo) {
-                    p->traISuoi = true;
-                    if (!p->nelleRighePerse)
-                        p->forse = false;
+                    p.traISuoi = true;
+                    if (!p.nelleRighePerse)
+                        p.forse = false;
                 }
             }
         }

@@ -65,6 +65,9 @@ QList<PerditaPratica> perditeScaglioni(dao::Database &db, const QString &tabella
 // A case of the copy as the ledger weighs it.
 struct Caso {
     QString chiave;
+    // The key its number makes (folded), where it reads: a row that carries
+    // another key comes in under it, with the rows under it.
+    QString delNumero;
     std::optional<qint64> conto;
     QDate inizio, fine; // the case's own dates, where they read
     // The count as the row stated it, where the judge found it damaged
@@ -81,7 +84,9 @@ struct Caso {
     bool perUnGuasto = false;
 };
 
-// The tables of a case's rows besides its row of Dati.
+// The tables of a case's rows whose every row the ledger accounts for:
+// those of TabelleFigliePratica (ChiaviPratiche.h) but the texts, which the
+// program writes again from the case.
 const QStringList &tabelleFiglie();
 
 // The stretches lost, and, for each table whose structures say it holds
@@ -126,9 +131,12 @@ int righeSenzaPratica(dao::Database &db, const QSet<QString> &casi, const QSet<Q
 // The rows of a closed case (`chiuse`) are no one's to name, and no case's
 // rows beside them. The bands under a key of `continuano` (folded) continue
 // the ladder of the cases it gives (PraticheChiuse::continuano): those are
-// the cases they may be of.
+// the cases they may be of. So are those `altrui` gives for bands a closed
+// case's key holds out of the way its editor wrote them
+// (PraticheChiuse::altrui).
 void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, const QSet<QString> &contate,
                             QSet<QString> proprietarie, const QSet<QString> &chiuse,
-                            const QHash<QString, QStringList> &continuano, PerditePratiche &esito);
+                            const QHash<QString, QStringList> &continuano,
+                            const QHash<QString, QHash<QString, qint64>> &altrui, PerditePratiche &esito);
 
 } // namespace registro

@@ -31,10 +31,9 @@ class Testimoni
     }
 
     // The pairs of cases written one after the other where the first
-    // bands of the second carry on the ladder of the first in its last
-    // period and find room in it, or the last bands of the first lead up
-    // to the ladder of the second and find room in it: either may hold a
-    // band of the other's.
+    // bands of the second continue the ladder of the first, or the last
+    // bands of the first continue the ladder of the second
+    // (continuaLaScala): either may hold a band of the other's.
     QList<std::pair<QString, QString>> contigui() const
     {
         QList<std::pair<QString, QString>> coppie;
@@ -48,30 +47,23 @@ class Testimoni
                 for (qsizetype p = m_blocchi[b + 1].first; p <= m_blocchi[b + 1].last; ++p)
                     if (m_ordine[p]->debitore == debitore)
                         dopo << m_ordine[p];
-                if (prima.isEmpty() || dopo.isEmpty())
-                    continue;
-                // The bands of y's first that carry on x's ladder.
-                Tratto seguito;
-                seguito.k = y;
-                seguito.debitore = debitore;
+                // The bands of y's first that continue x's ladder.
+                QList<const Banda *> seguito;
                 for (const Banda *d : std::as_const(dopo)) {
-                    const Banda *precedente = seguito.bande.isEmpty() ? prima.last() : seguito.bande.last();
-                    if (d->dal != prima.last()->dal || d->al != prima.last()->al || !primaNellaScala(*precedente, *d))
+                    if (cheContinuano(m_l, m_perLato, seguito + QList<const Banda *>{d}, x, Capo::Sopra).size() !=
+                        seguito.size() + 1)
                         break;
-                    seguito.bande << d;
+                    seguito << d;
                 }
-                // The bands of x's last that lead up to y's ladder.
-                Tratto inizio;
-                inizio.k = x;
-                inizio.debitore = debitore;
+                // The bands of x's last that continue y's ladder.
+                QList<const Banda *> inizio;
                 for (qsizetype i = prima.size(); i-- > 0;) {
-                    const Banda *successiva = inizio.bande.isEmpty() ? dopo.first() : inizio.bande.first();
-                    if (prima[i]->dal != dopo.first()->dal || prima[i]->al != dopo.first()->al ||
-                        !primaNellaScala(*prima[i], *successiva))
+                    if (cheContinuano(m_l, m_perLato, QList<const Banda *>{prima[i]} + inizio, y, Capo::Sotto).size() !=
+                        inizio.size() + 1)
                         break;
-                    inizio.bande.prepend(prima[i]);
+                    inizio.prepend(prima[i]);
                 }
-                if ((!seguito.bande.isEmpty() && entra(seguito, x)) || (!inizio.bande.isEmpty() && entra(inizio, y))) {
+                if (!seguito.isEmpty() || !inizio.isEmpty()) {
                     coppie.append({x, y});
                     break;
                 }
@@ -194,24 +186,19 @@ class Testimoni
             bool continua = false, entra = false;
         };
         QList<Vicino> vicini;
-        const auto vicino = [&](qsizetype blocco, bool primaDelTratto) {
+        const auto vicino = [&](qsizetype blocco, Capo capo) {
             if (blocco < 0 || blocco >= m_blocchi.size())
                 return;
             const QString k = m_ordine[m_blocchi[blocco].first]->k;
-            // Its band next to the stretch, of the same side.
-            const Banda *accanto = nullptr;
-            for (qsizetype p = m_blocchi[blocco].first; p <= m_blocchi[blocco].last; ++p)
-                if (m_ordine[p]->debitore == t.debitore && (primaDelTratto || !accanto))
-                    accanto = m_ordine[p];
             Vicino v;
             v.k = k;
-            v.continua = accanto && (primaDelTratto ? primaNellaScala(*accanto, *t.bande.first())
-                                                    : primaNellaScala(*t.bande.last(), *accanto));
+            v.continua = cheContinuano(m_l, m_perLato, t.bande, k, capo).size() == t.bande.size();
             v.entra = entra(t, k);
             vicini << v;
         };
-        vicino(t.prima, true);
-        vicino(t.dopo, false);
+        // Written after the block before them, before the block after.
+        vicino(t.prima, Capo::Sopra);
+        vicino(t.dopo, Capo::Sotto);
         QStringList continua, continuaEdEntra, entrano, tutti;
         for (const Vicino &v : std::as_const(vicini)) {
             tutti << v.k;
@@ -380,10 +367,10 @@ void scaglioniAltrui(dao::Database &db, const Lettura &l, const QMap<QString, Ca
                     if (!chiavi.contains(k))
                         chiavi << k;
     }
-    // A key the ledger names as no case's (PerditaPratica::assente) holds no
-    // band a case of the copy may have taken: its bands may be the case's,
-    // never the other way round.
-    QSet<QString> diNessuna;
+    // A key the ledger names as no case's (PerditaPratica::assente), or a
+    // closed case's, holds no band a case of the copy may have taken: its
+    // bands may be the case's, never the other way round.
+    QSet<QString> diNessuna = chiuse;
     for (const PerditaPratica &p : std::as_const(esito.pratiche))
         if (p.senzaDati && p.assente)
             diNessuna.insert(piega(p.chiave));

@@ -24,8 +24,9 @@
 // after, and that fits its ladder, is a sound copy of other bands: nothing
 // in the copy tells it, unless the copy's bands show damage elsewhere (a
 // band out of place, rows lost, a band under a key of no case): then a case
-// whose bands, written next to another's, carry on that case's ladder in
-// the same period and fit it may hold that case's band, and both are named.
+// whose bands, written next to another's, continue that case's ladder (the
+// one rule of it, continuaLaScala in Bande.h) may hold that case's band,
+// and both are named.
 // Nothing here is meant for other callers.
 
 #include "startup/registro/Bande.h"

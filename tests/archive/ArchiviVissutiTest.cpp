@@ -233,12 +233,8 @@ TEST_F(ArchiviVissuti, UnoScaglioneSpostatoSottoUnaChiaveDiNessunaPraticaNominaL
     d.scala(2, true, debitore, Diario::il(9, 3, 2023));
     if (HasFatalFailure())
         return;
-    const QString prima = salva(QStringLiteral("prima"));
-    const QHash<QString, QString> partiPrima = partiDelleCase();
-    for (const int n : {1, 2, 3, 4, 5, 6})
-        d.salva(n, 1, 3 + n % 2, Diario::il(n, 4, 2023, 9));
-    d.chiudi({3, 8});
-    d.duplica(5, 5, 2, Diario::il(7, 4, 2023));
+    QHash<QString, QString> partiPrima;
+    const QString prima = salvataEVissuta(d, {1, 2, 3, 4, 5, 6}, partiPrima);
     if (HasFatalFailure())
         return;
     const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
@@ -248,11 +244,5 @@ TEST_F(ArchiviVissuti, UnoScaglioneSpostatoSottoUnaChiaveDiNessunaPraticaNominaL
     for (const Versione v : {Versione::Jet3, Versione::Jet4})
         for (const char *numero : {"2/2021", "7/2020", "2/2020-2"})
             copie << copiaSpostata(v, QStringLiteral("2/2020"), QLatin1String(numero), true, 800, 4000);
-    if (HasFailure())
-        return;
-    // Undamaged, every copy of it is sound.
-    ogniCopiaSiRipristinaConSuccesso(QStringLiteral("sana"), prima, partiPrima);
-    if (HasFatalFailure())
-        return;
-    ogniCopiaSpostataNominaLaSua(copie, prima, sana);
+    saneESpostate(copie, prima, partiPrima, sana);
 }

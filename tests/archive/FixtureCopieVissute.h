@@ -82,6 +82,36 @@ class CopieVissute : public fixture::CopieDanneggiate
         return p;
     }
 
+    // The archive emptied and, `sopra`, holding what the earlier backup
+    // `prima` gives, restored as the window restores it ("con successo"):
+    // its rows then; none into an empty archive.
+    QHash<QString, QList<fixture::RigaTesto>> archivioPrima(bool sopra, const QString &prima)
+    {
+        archivioVuoto();
+        if (!sopra)
+            return {};
+        QStringList errori;
+        const QString m = fixture::RipristinaComeLaFinestra(prima, errori);
+        EXPECT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
+        return fixture::RigheDellArchivio(
+            *dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
+    }
+
+    // A backup of the archive as it is now (the earlier backup the restores
+    // go over), then the life after it: each case of `numeri` saved again,
+    // 3/2020 and 8/2020 closed, 5/2020 copied as its progressive 2. The
+    // backup's file; `parti`: the parties of each case it holds.
+    QString salvataEVissuta(Diario &d, const QList<int> &numeri, QHash<QString, QString> &parti)
+    {
+        const QString prima = salva(QStringLiteral("prima"));
+        parti = partiDelleCase();
+        for (const int n : numeri)
+            d.salva(n, 1, 2 + n % 3, Diario::il(n, 4, 2023, 9));
+        d.chiudi({3, 8});
+        d.duplica(5, 5, 2, Diario::il(7, 4, 2023));
+        return prima;
+    }
+
     // A backup of the archive as it is now, by the program's command, into
     // a folder of its own: the copy's file.
     QString salva(const QString &nomeCartella)
@@ -141,16 +171,9 @@ class CopieVissute : public fixture::CopieDanneggiate
                 EXPECT_TRUE(conto.motivo.isEmpty()) << conto.motivo.toStdString();
                 EXPECT_EQ(conto.pratiche,
                           std::optional<long>(sana.value(QStringLiteral("Dati")).righe.size()));
-                archivioVuoto();
-                QHash<QString, QList<fixture::RigaTesto>> righePrima;
-                if (sopra) {
-                    QStringList errori;
-                    const QString m = fixture::RipristinaComeLaFinestra(prima, errori);
-                    ASSERT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
-                    righePrima = fixture::RigheDellArchivio(
-                        *dbArchivio,
-                        {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
-                }
+                const QHash<QString, QList<fixture::RigaTesto>> righePrima = archivioPrima(sopra, prima);
+                if (HasFatalFailure())
+                    return;
                 const QStringList boxes = ripristinaDallaRicerca(basi.value(c));
                 const QString messaggio = boxes.join(QLatin1Char('\n'));
                 if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))
@@ -243,6 +266,23 @@ class CopieVissute : public fixture::CopieDanneggiate
         return rs->eof() ? QDateTime() : rs->Fields(0).toDateTime();
     }
 
+    // Undamaged, every copy of the archive restores "con successo"
+    // (ogniCopiaSiRipristinaConSuccesso, over `prima`, whose cases had the
+    // parties `partiPrima`); then each of `copie` names its case
+    // (ogniCopiaSpostataNominaLaSua).
+    void saneESpostate(const QList<CopiaSpostata> &copie, const QString &prima,
+                       const QHash<QString, QString> &partiPrima,
+                       const QHash<QString, fixture::TabellaEsportata> &sana,
+                       const std::function<void(const CopiaSpostata &, bool, const QString &)> &dopo = {})
+    {
+        if (HasFailure())
+            return;
+        ogniCopiaSiRipristinaConSuccesso(QStringLiteral("sana"), prima, partiPrima);
+        if (HasFatalFailure())
+            return;
+        ogniCopiaSpostataNominaLaSua(copie, prima, sana, dopo);
+    }
+
     // Each copy of `copie` found by the search and restored by "Ripristina",
     // into an empty archive and over the archive the backup `prima` gives
     // (the archive as `sana` holds it, saved again since): the case whose
@@ -263,21 +303,12 @@ class CopieVissute : public fixture::CopieDanneggiate
                          " under " + c.numero.toStdString());
             for (const bool sopra : {false, true}) {
                 SCOPED_TRACE(sopra ? "over the earlier backup" : "into an empty archive");
-                archivioVuoto();
-                QHash<QString, QList<fixture::RigaTesto>> righePrima;
-                QDateTime nellArchivio;
-                long lato = 0, altroLato = 0;
-                if (sopra) {
-                    QStringList errori;
-                    ASSERT_TRUE(fixture::RipristinaComeLaFinestra(prima, errori)
-                                    .contains(QStringLiteral("con successo")));
-                    righePrima = fixture::RigheDellArchivio(
-                        *dbArchivio,
-                        {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")});
-                    nellArchivio = modificata(c.chiaveCaso);
-                    lato = bande(c.chiaveCaso, c.debitore);
-                    altroLato = bande(c.chiaveCaso, !c.debitore);
-                }
+                const QHash<QString, QList<fixture::RigaTesto>> righePrima = archivioPrima(sopra, prima);
+                if (HasFailure())
+                    return;
+                const QDateTime nellArchivio = modificata(c.chiaveCaso);
+                const long lato = bande(c.chiaveCaso, c.debitore),
+                           altroLato = bande(c.chiaveCaso, !c.debitore);
                 const long sottoLaChiave = bande(c.chiave, false) + bande(c.chiave, true);
                 const QString m = ripristinaDallaRicerca(c.base).join(QLatin1Char('\n'));
                 if (qEnvironmentVariableIsSet("VESTRO_MOSTRA"))

@@ -27,6 +27,8 @@
 
 #include <QRandomGenerator>
 
+#include <iostream>
+
 using fixture::TabellaEsportata;
 using fixture::vissuto::Diario;
 using fixture::vissuto::Gradino;
@@ -209,6 +211,9 @@ TEST_F(ScaleVissuteACaso, BandeSpostateDaOgniScalaSiNominanoConLaLoroPratica)
     const int sola = dallAmbiente("VESTRO_SCALE_VISSUTE_SOLA", -1);
     QRandomGenerator caso(seme);
     QStringList fallite;
+    // Runs judged, and those of them whose every band moved lies where the
+    // README says the copy cannot tell it.
+    int corseFatte = 0, taciute = 0;
     for (int giro = 0; giro < archivi; ++giro) {
         SCOPED_TRACE(QStringLiteral("archivio %1 dal seme %2").arg(giro).arg(seme).toStdString());
         QString prima;
@@ -243,14 +248,8 @@ TEST_F(ScaleVissuteACaso, BandeSpostateDaOgniScalaSiNominanoConLaLoroPratica)
         for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
             const bool sopra = v == Versione::Jet4;
             SCOPED_TRACE(fixture::NomeVersione(v).toStdString() + (sopra ? " over the earlier backup" : ""));
-            archivioVuoto();
+            const auto righePrima = archivioPrima(sopra, prima);
             QStringList errori;
-            if (sopra)
-                ASSERT_TRUE(fixture::RipristinaComeLaFinestra(prima, errori)
-                                .contains(QStringLiteral("con successo")));
-            const auto righePrima =
-                fixture::RigheDellArchivio(*dbArchivio, {QStringLiteral("Dati"), QStringLiteral("ScalTot"),
-                                                         QStringLiteral("Scaglioni")});
             fixture::scrivi(file, sane.value(v));
             const QString m = fixture::RipristinaComeLaFinestra(file, errori);
             EXPECT_TRUE(m.contains(QStringLiteral("con successo"))) << m.toStdString();
@@ -360,16 +359,11 @@ TEST_F(ScaleVissuteACaso, BandeSpostateDaOgniScalaSiNominanoConLaLoroPratica)
                          comeLiScriveLEditor(sottoLaChiave, spostate))
                     nonDette.insert(b->chiave);
             }
-            archivioVuoto();
+            ++corseFatte;
+            if (nonDette.size() == prese.size())
+                ++taciute;
+            const auto righePrima = archivioPrima(sopra, prima);
             QStringList errori;
-            if (sopra)
-                ASSERT_TRUE(fixture::RipristinaComeLaFinestra(prima, errori)
-                                .contains(QStringLiteral("con successo")));
-            const auto righePrima =
-                sopra ? fixture::RigheDellArchivio(
-                            *dbArchivio,
-                            {QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")})
-                      : QHash<QString, QList<fixture::RigaTesto>>{};
             fixture::scrivi(file, c.byte);
             const QString m = fixture::RipristinaComeLaFinestra(file, errori);
             if (sola >= 0)
@@ -386,4 +380,8 @@ TEST_F(ScaleVissuteACaso, BandeSpostateDaOgniScalaSiNominanoConLaLoroPratica)
     }
     EXPECT_TRUE(fallite.isEmpty()) << fallite.size() << " failing:\n"
                                    << fallite.join(QLatin1Char('\n')).toStdString();
+    // A run whose every move goes untold judges little: most must be told.
+    EXPECT_LT(taciute, std::max(1, corseFatte / 4));
+    std::cout << corseFatte << " runs from seed " << seme << ", " << taciute
+              << " whose every move goes untold\n";
 }

@@ -75,12 +75,8 @@ TEST_F(ScaleVissute, UnoScaglioneSpostatoDaUnCapoDellaScalaSiNominaComunqueLaSca
             Diario::il(12, 3, 2023, 12));
     if (HasFatalFailure())
         return;
-    const QString prima = salva(QStringLiteral("prima"));
-    const QHash<QString, QString> partiPrima = partiDelleCase();
-    for (const int n : {1, 2, 3, 4, 5, 6, 9})
-        d.salva(n, 1, 2 + n % 3, Diario::il(n, 4, 2023, 9));
-    d.chiudi({3, 8});
-    d.duplica(5, 5, 2, Diario::il(7, 4, 2023));
+    QHash<QString, QString> partiPrima;
+    const QString prima = salvataEVissuta(d, {1, 2, 3, 4, 5, 6, 9}, partiPrima);
     if (HasFatalFailure())
         return;
     const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
@@ -94,7 +90,6 @@ TEST_F(ScaleVissute, UnoScaglioneSpostatoDaUnCapoDellaScalaSiNominaComunqueLaSca
         // A period of one band at the ladder's end: 2020 would compute at
         // 10 % in place of 3 %.
         {"2/2020", "2/2021", true, 0, 99999},
-        {"2/2020", "7/2020", true, 0, 99999},
         // A period of one band at the ladder's start: 2019 would compute at
         // the 2020 rate.
         {"5/2020", "15/2020", false, 0, 50000},
@@ -113,12 +108,7 @@ TEST_F(ScaleVissute, UnoScaglioneSpostatoDaUnCapoDellaScalaSiNominaComunqueLaSca
         for (const auto &s : spostate)
             copie << copiaSpostata(v, QLatin1String(s.caso), QLatin1String(s.numero), s.debitore, s.minimo,
                                    s.massimo);
-    if (HasFailure())
-        return;
-    ogniCopiaSiRipristinaConSuccesso(QStringLiteral("sana"), prima, partiPrima);
-    if (HasFatalFailure())
-        return;
-    ogniCopiaSpostataNominaLaSua(copie, prima, sana);
+    saneESpostate(copie, prima, partiPrima, sana);
 }
 
 namespace
@@ -130,54 +120,54 @@ namespace
 class ScaleCalcolate : public fixture::vissuto::CopieVissute
 {
   protected:
-    // Case `numero`/`anno`: `capitale` euro from `inizio` to `fine` (dd-MM-yyyy)
-    // at a creditor rate by the bands `periodi`, saved at `quando`.
+    // The case window's guided entry, its messages recorded, on case
+    // `numero`/`anno` opened as `stato` ("Nuovo": just typed in the header
+    // window; "Modifica": stored).
+    struct Finestra {
+        ServiziProva servizi;
+        entry::GuidaInserimento guida{servizi};
+        Finestra(const QString &stato, int numero, qint16 anno)
+        {
+            servizi.tassiDaArchivio = true;
+            AzzeraDatiPratica(false);
+            PraticaCorrente.Numero = numero;
+            PraticaCorrente.Anno = anno;
+            PraticaCorrente.ProgressivoPratica = 1;
+            RisposteInserimento r;
+            CaricaPratica(stato, stato == QLatin1String("Nuovo") ? QString() : ChiavePratica(numero, anno, 1),
+                          r);
+            guida.Carica(stato, r);
+        }
+    };
+
+    // Case `numero`/`anno`: `capitale` euro from `inizio` to `fine`
+    // (dd-MM-yyyy) at a creditor rate by the bands `periodi`, saved at
+    // `quando`.
     void digita(int numero, qint16 anno, double capitale, const QString &inizio, const QString &fine,
                 const QList<Periodo> &periodi, const QDateTime &quando)
     {
-        gestione::DatiTestata t;
-        t.Numero = numero;
-        t.Anno = anno;
-        t.Creditore = QStringLiteral("Creditore %1").arg(numero);
-        t.Debitore = QStringLiteral("Debitore %1").arg(numero);
-        t.Causale = QStringLiteral("Fattura %1").arg(numero);
-        ASSERT_EQ(gestione::InserisciNuovaPratica(*dbArchivio, t, quando), gestione::EsitoScrittura::Scritta);
-        Diario(dbArchivio, anno)
-            .scala(numero, false, periodi, quando, 1, QDate::fromString(inizio, QStringLiteral("dd-MM-yyyy")),
-                   QDate::fromString(fine, QStringLiteral("dd-MM-yyyy")));
-        ServiziProva servizi;
-        servizi.tassiDaArchivio = true;
-        entry::GuidaInserimento guida(servizi);
-        AzzeraDatiPratica(false);
-        PraticaCorrente.Numero = numero;
-        PraticaCorrente.Anno = anno;
-        PraticaCorrente.ProgressivoPratica = 1;
-        RisposteInserimento r;
-        CaricaPratica(QStringLiteral("Nuovo"), QString(), r);
-        guida.Carica(QStringLiteral("Nuovo"), r);
-        guida.bFinestraAttivata = true;
-        guida.c.txtCapitale = capitale;
-        guida.Avanti();
-        guida.Avanti();
-        guida.c.txtDataInizio = inizio;
-        guida.Avanti();
-        guida.c.txtDataFine = fine;
-        guida.Avanti();
-        for (int i = 0; i < 40 && guida.g.intPassoCorrente < 15; ++i)
-            guida.Avanti();
-        guida.c.opzione[15] = 1;
-        guida.Avanti();
-        guida.ClicOpzione(16, 2);
-        for (int i = 0; i < 40 && guida.g.intPassoCorrente < entry::PASSO_FINALE; ++i)
-            guida.Avanti();
-        ASSERT_EQ(guida.g.intPassoCorrente, entry::PASSO_FINALE)
-            << servizi.attenzione.join(QLatin1Char('|')).toStdString();
-        ASSERT_EQ(entry::FineInserimento(guida), entry::EsitoFine::Completata)
-            << servizi.attenzione.join(QLatin1Char('|')).toStdString();
+        Diario d(dbArchivio, anno);
+        d.testata(numero, quando, 1);
+        d.scala(numero, false, periodi, quando, 1, QDate::fromString(inizio, QStringLiteral("dd-MM-yyyy")),
+                QDate::fromString(fine, QStringLiteral("dd-MM-yyyy")));
+        if (HasFatalFailure())
+            return;
+        Finestra f(QStringLiteral("Nuovo"), numero, anno);
+        f.guida.bFinestraAttivata = true;
+        PrimiPassi(f.guida, capitale, inizio, fine);
+        FinoA(f.guida, 15);
+        f.guida.c.opzione[15] = 1;
+        f.guida.Avanti();
+        f.guida.ClicOpzione(16, 2); // "Variabile a scaglioni"
+        FinoA(f.guida, entry::PASSO_FINALE);
+        ASSERT_EQ(f.guida.g.intPassoCorrente, entry::PASSO_FINALE)
+            << f.servizi.attenzione.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(entry::FineInserimento(f.guida), entry::EsitoFine::Completata)
+            << f.servizi.attenzione.join(QLatin1Char('|')).toStdString();
         DatiSalvataggio dati;
         for (int k = 0; k < entry::NUMERO_RIGHE; ++k)
-            dati.testiRiepilogo << TestoCompletoRiepilogo(guida.g.righe[size_t(k)].valore,
-                                                          guida.g.righe[size_t(k)].tooltip);
+            dati.testiRiepilogo << TestoCompletoRiepilogo(f.guida.g.righe[size_t(k)].valore,
+                                                          f.guida.g.righe[size_t(k)].tooltip);
         const EsitoSalvataggio e = SalvaPratica(dati);
         ASSERT_TRUE(e.salvata) << e.errore.toStdString();
         dbArchivio->Execute(
@@ -189,27 +179,16 @@ class ScaleCalcolate : public fixture::vissuto::CopieVissute
     // computed; NaN where it does not compute.
     static double interessi(int numero, qint16 anno)
     {
-        ServiziProva servizi;
-        servizi.tassiDaArchivio = true;
-        entry::GuidaInserimento guida(servizi);
-        AzzeraDatiPratica(false);
-        PraticaCorrente.Numero = numero;
-        PraticaCorrente.Anno = anno;
-        PraticaCorrente.ProgressivoPratica = 1;
-        RisposteInserimento r;
-        CaricaPratica(QStringLiteral("Modifica"), ChiavePratica(numero, anno, 1), r);
-        guida.Carica(QStringLiteral("Modifica"), r);
-        guida.RiempiRiepilogo();
-        if (entry::FineInserimento(guida) != entry::EsitoFine::Completata)
+        Finestra f(QStringLiteral("Modifica"), numero, anno);
+        f.guida.RiempiRiepilogo();
+        if (entry::FineInserimento(f.guida) != entry::EsitoFine::Completata)
             return std::nan("");
         QList<RigaMovimento> righe;
         ContestoCalcolo ctx;
         QVector<RisultatoMovimento> movimenti(1);
         ctx.movimenti = &movimenti;
-        const EsitoCalcolo e = entry::Calcola(guida, righe, ctx);
-        if (!e.riuscito)
-            return std::nan("");
-        return ctx.dblTotInt;
+        const EsitoCalcolo e = entry::Calcola(f.guida, righe, ctx);
+        return e.riuscito ? ctx.dblTotInt : std::nan("");
     }
 };
 
@@ -262,14 +241,8 @@ TEST_F(ScaleCalcolate, LaPraticaCalcolataDopoIlRipristinoSopraLArchivioDaLaCifra
         copie << copiaSpostata(v, QStringLiteral("4/2026"), QStringLiteral("4/2027"), false, 0, 50000);
         copie << copiaSpostata(v, QStringLiteral("2/2020"), QStringLiteral("2/2021"), false, 2000, 4000);
     }
-    if (HasFailure())
-        return;
-    ogniCopiaSiRipristinaConSuccesso(QStringLiteral("sana"), prima, partiPrima);
-    if (HasFatalFailure())
-        return;
-    ogniCopiaSpostataNominaLaSua(copie, prima, sana,
-                                 [&](const CopiaSpostata &c, bool sopra, const QString &) {
-                                     if (sopra)
-                                         EXPECT_NEAR(calcolata(c.caso), sane.value(c.caso), 1e-9);
-                                 });
+    saneESpostate(copie, prima, partiPrima, sana, [&](const CopiaSpostata &c, bool sopra, const QString &) {
+        if (sopra)
+            EXPECT_NEAR(calcolata(c.caso), sane.value(c.caso), 1e-9);
+    });
 }

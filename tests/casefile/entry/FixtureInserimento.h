@@ -71,6 +71,25 @@ class ServiziProva : public entry::ServiziGuida
     }
 };
 
+// Steps 0 to 3 of `guida` walked with the given amounts and dates.
+inline void PrimiPassi(entry::GuidaInserimento &guida, double capitale, const QString &inizio, const QString &fine)
+{
+    guida.c.txtCapitale = capitale;
+    guida.Avanti();
+    guida.Avanti();
+    guida.c.txtDataInizio = inizio;
+    guida.Avanti();
+    guida.c.txtDataFine = fine;
+    guida.Avanti();
+}
+
+// "Avanti" pressed until the current step of `guida` is `passo` (or the end).
+inline void FinoA(entry::GuidaInserimento &guida, int passo)
+{
+    for (int i = 0; i < 40 && guida.g.intPassoCorrente < passo; ++i)
+        guida.Avanti();
+}
+
 // A new case, no database.
 class GuidaNuova : public ::testing::Test
 {
@@ -94,20 +113,10 @@ class GuidaNuova : public ::testing::Test
     // Walks steps 0 to 3 with the given amounts and dates.
     void primiPassi(double capitale, const QString &inizio, const QString &fine)
     {
-        guida.c.txtCapitale = capitale;
-        guida.Avanti();
-        guida.Avanti();
-        guida.c.txtDataInizio = inizio;
-        guida.Avanti();
-        guida.c.txtDataFine = fine;
-        guida.Avanti();
+        PrimiPassi(guida, capitale, inizio, fine);
     }
     // Presses "Avanti" until the current step is `passo` (or the end).
-    void finoA(int passo)
-    {
-        for (int i = 0; i < 40 && guida.g.intPassoCorrente < passo; ++i)
-            guida.Avanti();
-    }
+    void finoA(int passo) { FinoA(guida, passo); }
     int passo() const { return guida.g.intPassoCorrente; }
 
     ServiziProva servizi;

@@ -152,6 +152,38 @@ class Diario
                       dao::Variant::integer(qint16(progressivo))});
     }
 
+    // The period `periodo` (from 0, in the order of their dates) of a side
+    // of case `numero` changed in the band editor: its first rung given the
+    // rate `tasso`, the period confirmed and the side stored (the editor
+    // writes a changed period again after the others).
+    void cambiaPeriodo(int numero, bool debitore, int periodo, double tasso, const QDateTime &quando,
+                       const QDate &inizio = QDate(2019, 1, 1), const QDate &fine = QDate(2020, 12, 31))
+    {
+        const std::optional<QString> chiave = ChiaveInArchivio(db(), {numero, m_anno, 1});
+        ASSERT_TRUE(chiave);
+        Muti servizi;
+        ConArchivio con(db());
+        entry::EditorScaglioni e(servizi, *chiave, debitore);
+        e.dataInizioPratica = inizio.toString(QStringLiteral("dd-MM-yyyy"));
+        e.dataFinePratica = fine.toString(QStringLiteral("dd-MM-yyyy"));
+        e.Carica();
+        int riga = 0;
+        for (int p = 0; p < periodo; ++p)
+            do
+                ++riga;
+            while (riga < e.righe.size() && e.righe[riga].dal.isEmpty());
+        ASSERT_LT(riga, e.righe.size());
+        e.selezionata = riga;
+        e.Modifica();
+        e.fasce[0].tasso = tasso;
+        ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
+                                    "ProgressivoPratica = 1"),
+                     {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero))});
+    }
+
     // The cases selected in "Elimina pratiche esaurite" and closed.
     void chiudi(const QList<int> &numeri)
     {

@@ -40,8 +40,11 @@ class ScaleVissute : public fixture::vissuto::CopieVissute
 // 3 %}; 4/2020's creditor ladder with a gap, {0-800 at 9 %, 2.000-4.000 at
 // 10 %}; 5/2020's one band a period, 2019 {0-50.000 at 6 %} and 2020
 // {0-99.999 at 2 %}; 6/2020's creditor {0-1.000 at 5 %, 1.000-5.000 at
-// 6 %} and its only debtor band {0-100 at 11 %}; 9/2020, by bands on the
-// debtor side alone, its one band {0-100 at 11 %}. Beside them, 8/2020
+// 6 %} and its only debtor band {0-100 at 11 %}; 7/2020's one band a
+// period, 2019 {0-30.000 at 7 %} and 2020 {0-60.000 at 3 %}, its 2019
+// period then changed in the band editor (7,5 %: written again after
+// 2020's); 9/2020, by bands on the debtor side alone, its one band {0-100 at
+// 11 %}. Beside them, 8/2020
 // closed before it was ever saved, its bands alone written right after
 // 9/2020's, a character from its key, a ladder of their own; a progressive
 // 5/2020-2 copied from 5/2020; every case saved again since an earlier
@@ -56,6 +59,7 @@ TEST_F(ScaleVissute, UnoScaglioneSpostatoDaUnCapoDellaScalaSiNominaComunqueLaSca
     d.nuova(4, 3, Diario::il(4, 3, 2023), 1);
     d.nuova(5, 4, Diario::il(5, 3, 2023), 1);
     d.nuova(6, 3, Diario::il(6, 3, 2023), 3);
+    d.nuova(7, 2, Diario::il(6, 3, 2023, 11), 1);
     d.nuova(9, 2, Diario::il(6, 3, 2023, 12), 2);
     const auto un = [](const char *al, double minimo, double massimo, double tasso) {
         return Periodo{QLatin1String(al), true, {Gradino{minimo, massimo, tasso}}};
@@ -70,13 +74,16 @@ TEST_F(ScaleVissute, UnoScaglioneSpostatoDaUnCapoDellaScalaSiNominaComunqueLaSca
     d.scala(6, false, {{"31-12-2020", true, {{0, 1000, 5}, {1000, 5000, 6}}}}, Diario::il(11, 3, 2023));
     d.scala(6, true, {un("31-12-2020", 0, 100, 11)}, Diario::il(11, 3, 2023, 11));
     d.scala(9, true, {un("31-12-2020", 0, 100, 11)}, Diario::il(12, 3, 2023));
+    d.scala(7, false, {un("31-12-2019", 0, 30000, 7), un("31-12-2020", 0, 60000, 3)},
+            Diario::il(12, 3, 2023, 10));
+    d.cambiaPeriodo(7, false, 0, 7.5, Diario::il(12, 3, 2023, 10));
     d.testata(8, Diario::il(12, 3, 2023, 11), 1);
     d.scala(8, false, {{"31-12-2020", true, {{0.01, 700, 3}, {700.01, 1400, 3.5}}}},
             Diario::il(12, 3, 2023, 12));
     if (HasFatalFailure())
         return;
     QHash<QString, QString> partiPrima;
-    const QString prima = salvataEVissuta(d, {1, 2, 3, 4, 5, 6, 9}, partiPrima);
+    const QString prima = salvataEVissuta(d, {1, 2, 3, 4, 5, 6, 7, 9}, partiPrima);
     if (HasFatalFailure())
         return;
     const QHash<QString, TabellaEsportata> sana = fixture::LetturaDellArchivio(*dbArchivio);
@@ -93,6 +100,9 @@ TEST_F(ScaleVissute, UnoScaglioneSpostatoDaUnCapoDellaScalaSiNominaComunqueLaSca
         // A period of one band at the ladder's start: 2019 would compute at
         // the 2020 rate.
         {"5/2020", "15/2020", false, 0, 50000},
+        // The same, written last: its period changed in the band editor
+        // after the next was typed.
+        {"7/2020", "17/2020", false, 0, 30000},
         // The top rung past a gap: 3.000 would compute at 9 %.
         {"4/2020", "4/2021", false, 2000, 4000},
         // The top rung under the key of the case typed next, closed: 5.000

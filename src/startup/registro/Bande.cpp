@@ -127,7 +127,6 @@ bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aSc
         return aScaglioni;
     if (!b.scala || !haPosto(b, scala))
         return false;
-    const bool sopra = capo != Capo::Sotto, sotto = capo != Capo::Sopra;
     bool nelPeriodo = false, tuttiSotto = true, tuttiSopra = true, periodoAccanto = false;
     for (const Banda *l : scala) {
         if (!l->scala || l->debitore != b.debitore)
@@ -138,8 +137,10 @@ bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aSc
             tuttiSopra = tuttiSopra && b.minimo + 0.005 < l->minimo;
         }
         // A period of its own right after one of its periods, or right
-        // before (a period's currency is the user's choice).
-        periodoAccanto = periodoAccanto || (sopra && l->al.addDays(1) == b.dal) || (sotto && b.al.addDays(1) == l->dal);
+        // before, wherever it was numbered: a period changed in the band
+        // editor is written again after the others (and a period's currency
+        // is the user's choice).
+        periodoAccanto = periodoAccanto || l->al.addDays(1) == b.dal || b.al.addDays(1) == l->dal;
     }
     // A rung of one of its periods, in its currency, with room for it: the
     // next rung or one past a gap (above every rung of the period), one

@@ -127,7 +127,7 @@ bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aSc
         return aScaglioni;
     if (!b.scala || !haPosto(b, scala))
         return false;
-    bool nelPeriodo = false, tuttiSotto = true, tuttiSopra = true, periodoAccanto = false;
+    bool nelPeriodo = false, tuttiSotto = true, tuttiSopra = true, periodoAccanto = false, suAltri = false;
     for (const Banda *l : scala) {
         if (!l->scala || l->debitore != b.debitore)
             continue;
@@ -135,6 +135,8 @@ bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aSc
             nelPeriodo = true;
             tuttiSotto = tuttiSotto && l->minimo + 0.005 < b.minimo;
             tuttiSopra = tuttiSopra && b.minimo + 0.005 < l->minimo;
+        } else if (l->dal <= b.al && b.dal <= l->al) {
+            suAltri = true; // its days are another period's
         }
         // A period of its own right after one of its periods, or right
         // before, wherever it was numbered: a period changed in the band
@@ -146,8 +148,9 @@ bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aSc
     // next rung or one past a gap (above every rung of the period), one
     // below the first, or, where the numbers do not tell, anywhere.
     if (nelPeriodo)
-        return capo == Capo::Ovunque || (capo == Capo::Sopra && tuttiSotto) || (capo == Capo::Sotto && tuttiSopra);
-    return periodoAccanto;
+        return !suAltri && (capo == Capo::Ovunque || (capo == Capo::Sopra && tuttiSotto) ||
+                            (capo == Capo::Sotto && tuttiSopra));
+    return periodoAccanto && !suAltri;
 }
 
 QList<const Banda *> cheContinuano(const Lettura &l, const QHash<QString, QList<const Banda *>> &lati,

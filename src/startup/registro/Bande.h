@@ -99,10 +99,11 @@ enum class Capo { Sopra, Sotto, Ovunque };
 //   right after the ladder, below every one where it lies right before it,
 //   anywhere (a gap between two) where it lies between them or the numbers
 //   do not tell;
-// - a period of its own that begins the day after one of the ladder's
-//   periods ends, or ends the day before one begins, wherever it lies (a
-//   period changed in the band editor is written again after the others),
-//   in either currency (the user chooses one for each period);
+// - a period of its own (none of its days another period's) that begins
+//   the day after one of the ladder's periods ends, or ends the day before
+//   one begins, wherever it lies (a period changed in the band editor is
+//   written again after the others), in either currency (the user chooses
+//   one for each period);
 // - any band, where the ladder is empty and the case's rate on that side
 //   goes by bands (`aScaglioni`): a side the case goes by and holds none of.
 // A band whose period or amounts do not read continues only an empty side.

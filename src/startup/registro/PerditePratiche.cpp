@@ -117,9 +117,7 @@ QString PerditaPratica::fatto() const
     if (altrove > 0) {
         const bool banda = !movimenti();
         const QString chiave = sotto.isEmpty() ? QStringLiteral("una chiave guasta")
-                               : ChiaveDiPraticaChiusa(sotto)
-                                   ? QStringLiteral("la chiave %1 di una pratica chiusa").arg(sotto.trimmed())
-                                   : QStringLiteral("la chiave della pratica %1").arg(NumeroDaChiave(sotto));
+                                               : QStringLiteral("la chiave della pratica %1").arg(NumeroDaChiave(sotto));
         const QString uno = banda ? QStringLiteral("scaglione") : QStringLiteral("movimento");
         const QString molti = banda ? QStringLiteral("scaglioni") : QStringLiteral("movimenti");
         if (traISuoi)

@@ -211,11 +211,8 @@ void chiDiRigheSenzaPratica(dao::Database &db, const QMap<QString, Caso> &casi, 
             bande[piega(dao::nzString(rs->Fields(QStringLiteral("K"))))] += rs->Fields(QStringLiteral("N")).toLong();
         for (auto k = altrui.cbegin(); k != altrui.cend(); ++k)
             for (auto c = k->cbegin(); c != k->cend(); ++c)
-                // A closed case's own key is said as one (its letter as the
-                // program writes it).
                 rigaAltrove(esito, c.key(), mostrate.value(c.key(), c.key()), QStringLiteral("Scaglioni"),
-                            bande.value(c.key()), ChiaveDiPraticaChiusa(k.key()) ? k.key().toUpper() : k.key(), *c,
-                            true);
+                            bande.value(c.key()), k.key(), *c, true);
     }
     if (esito.senzaPratica.isEmpty() && perse.isEmpty())
         return;

@@ -120,18 +120,20 @@ QHash<QString, QList<const Banda *>> perLato(const Lettura &l)
     return lati;
 }
 
-bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aScaglioni, Capo capo)
+bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aScaglioni, Capo capo,
+                     const Banda *accanto)
 {
     const bool vuota = std::none_of(scala.cbegin(), scala.cend(), [&](const Banda *l) { return l->debitore == b.debitore; });
     if (vuota)
         return aScaglioni;
-    if (!b.scala || !haPosto(b, scala))
+    if (!b.scala)
         return false;
+    const auto stessoPeriodo = [&](const Banda *l) { return l->dal == b.dal && l->al == b.al && l->lire == b.lire; };
     bool nelPeriodo = false, tuttiSotto = true, tuttiSopra = true, periodoAccanto = false, suAltri = false;
     for (const Banda *l : scala) {
         if (!l->scala || l->debitore != b.debitore)
             continue;
-        if (l->dal == b.dal && l->al == b.al && l->lire == b.lire) {
+        if (stessoPeriodo(l)) {
             nelPeriodo = true;
             tuttiSotto = tuttiSotto && l->minimo + 0.005 < b.minimo;
             tuttiSopra = tuttiSopra && b.minimo + 0.005 < l->minimo;
@@ -144,13 +146,17 @@ bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aSc
         // is the user's choice).
         periodoAccanto = periodoAccanto || l->al.addDays(1) == b.dal || b.al.addDays(1) == l->dal;
     }
-    // A rung of one of its periods, in its currency, with room for it: the
-    // next rung or one past a gap (above every rung of the period), one
-    // below the first, or, where the numbers do not tell, anywhere.
-    if (nelPeriodo)
-        return !suAltri && (capo == Capo::Ovunque || (capo == Capo::Sopra && tuttiSotto) ||
-                            (capo == Capo::Sotto && tuttiSopra));
-    return periodoAccanto && !suAltri;
+    if (suAltri)
+        return false;
+    if (!nelPeriodo)
+        return periodoAccanto;
+    // A rung of one of its periods, in its currency: above the rung numbered
+    // right before it, or below the one right after (every rung of the
+    // period, where that one is of another), or, where it lies between them
+    // or the numbers do not tell, anywhere.
+    if (accanto && accanto->scala && stessoPeriodo(accanto) && capo != Capo::Ovunque)
+        return capo == Capo::Sopra ? accanto->minimo + 0.005 < b.minimo : b.minimo + 0.005 < accanto->minimo;
+    return capo == Capo::Ovunque || (capo == Capo::Sopra && tuttiSotto) || (capo == Capo::Sotto && tuttiSopra);
 }
 
 QList<const Banda *> cheContinuano(const Lettura &l, const QHash<QString, QList<const Banda *>> &lati,
@@ -167,7 +173,7 @@ QList<const Banda *> cheContinuano(const Lettura &l, const QHash<QString, QList<
         for (bool avanti = true; avanti && !da.isEmpty();) {
             avanti = false;
             for (qsizetype i = 0; i < da.size() && !avanti; ++i)
-                if (continuaLaScala(*da[i], scala, aScaglioni, capo)) {
+                if (haPosto(*da[i], scala) && continuaLaScala(*da[i], scala, aScaglioni, capo)) {
                     scala << da[i];
                     continuano << da.takeAt(i);
                     avanti = true;

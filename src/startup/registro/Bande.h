@@ -91,14 +91,16 @@ enum class Capo { Sopra, Sotto, Ovunque };
 
 // The one rule of "band `b` continues the ladder `scala`" (the bands one
 // case holds of `b`'s side) at its end `capo`, for every judge of the
-// ledger. The band editor writes a side's ladder period after period, each
-// period's rungs from the lowest up, and proposes each next period from the
-// day after the last. So `b` finds room in the ladder (haPosto) and it is
-// - a rung of one of the ladder's periods, in its currency: above every
-//   rung of the period (the next rung, or one past a gap) where it lies
-//   right after the ladder, below every one where it lies right before it,
-//   anywhere (a gap between two) where it lies between them or the numbers
-//   do not tell;
+// ledger: where it stands in the ladder, whether or not the ladder has room
+// for it (haPosto, a witness of its own). The band editor writes a side's
+// ladder period after period, each period's rungs from the lowest up, and
+// proposes each next period from the day after the last. So `b` is
+// - a rung of one of the ladder's periods, in its currency: above the rung
+//   `accanto` numbered right before it (Sopra) or below the one right after
+//   it (Sotto), where that rung is of its period, else above (below) every
+//   rung of the period: the next rung, one past a gap, one below the first;
+//   anywhere (a gap between two) where it lies between the case's bands or
+//   the numbers do not tell (Ovunque);
 // - a period of its own (none of its days another period's) that begins
 //   the day after one of the ladder's periods ends, or ends the day before
 //   one begins, wherever it lies (a period changed in the band editor is
@@ -107,13 +109,14 @@ enum class Capo { Sopra, Sotto, Ovunque };
 // - any band, where the ladder is empty and the case's rate on that side
 //   goes by bands (`aScaglioni`): a side the case goes by and holds none of.
 // A band whose period or amounts do not read continues only an empty side.
-bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aScaglioni, Capo capo);
+bool continuaLaScala(const Banda &b, const QList<const Banda *> &scala, bool aScaglioni, Capo capo,
+                     const Banda *accanto = nullptr);
 
 // Of the bands `loro`, those that continue the ladders of case `caso` (its
-// bands by side in `lati`, perLato) at its end `capo`, each by the rule
-// above, one after the other in any order (two rungs moved, or two periods,
-// continue it together). A copy that does not tell the sides says nothing
-// of the debtor's.
+// bands by side in `lati`, perLato) at its end `capo` and find room in them,
+// each by the rule above, one after the other in any order (two rungs
+// moved, or two periods, continue it together). A copy that does not tell
+// the sides says nothing of the debtor's.
 QList<const Banda *> cheContinuano(const Lettura &l, const QHash<QString, QList<const Banda *>> &lati,
                                    const QList<const Banda *> &loro, const QString &caso, Capo capo);
 

@@ -186,19 +186,29 @@ class Testimoni
             bool continua = false, entra = false;
         };
         QList<Vicino> vicini;
-        const auto vicino = [&](qsizetype blocco, Capo capo) {
+        const auto vicino = [&](qsizetype blocco, bool primaDelTratto) {
             if (blocco < 0 || blocco >= m_blocchi.size())
                 return;
             const QString k = m_ordine[m_blocchi[blocco].first]->k;
+            // Its band next to the stretch, of the same side.
+            const Banda *accanto = nullptr;
+            for (qsizetype p = m_blocchi[blocco].first; p <= m_blocchi[blocco].last; ++p)
+                if (m_ordine[p]->debitore == t.debitore && (primaDelTratto || !accanto))
+                    accanto = m_ordine[p];
+            // Written after the block before them, before the block after:
+            // whether they stand in its ladder there (room aside, which a
+            // band of theirs it took may fill).
+            const QList<const Banda *> scala = m_perLato.value(lato(k, t.debitore));
+            const bool aScaglioni = m_l.vaAScaglioni(k, t.debitore) && (!t.debitore || m_l.conLati);
             Vicino v;
             v.k = k;
-            v.continua = cheContinuano(m_l, m_perLato, t.bande, k, capo).size() == t.bande.size();
+            v.continua = primaDelTratto ? continuaLaScala(*t.bande.first(), scala, aScaglioni, Capo::Sopra, accanto)
+                                        : continuaLaScala(*t.bande.last(), scala, aScaglioni, Capo::Sotto, accanto);
             v.entra = entra(t, k);
             vicini << v;
         };
-        // Written after the block before them, before the block after.
-        vicino(t.prima, Capo::Sopra);
-        vicino(t.dopo, Capo::Sotto);
+        vicino(t.prima, true);
+        vicino(t.dopo, false);
         QStringList continua, continuaEdEntra, entrano, tutti;
         for (const Vicino &v : std::as_const(vicini)) {
             tutti << v.k;

@@ -121,35 +121,19 @@ class Diario
     void scala(int numero, bool debitore, const QList<Periodo> &periodi, const QDateTime &quando,
                int progressivo = 1, const QDate &inizio = QDate(2019, 1, 1), const QDate &fine = QDate(2020, 12, 31))
     {
-        const std::optional<QString> chiave = ChiaveInArchivio(db(), {numero, m_anno, qint16(progressivo)});
-        ASSERT_TRUE(chiave);
-        Muti servizi;
-        // The editor stores into the program's archive: this one, meanwhile.
-        ConArchivio con(db());
-        entry::EditorScaglioni e(servizi, *chiave, debitore);
-        e.dataInizioPratica = inizio.toString(QStringLiteral("dd-MM-yyyy"));
-        e.dataFinePratica = fine.toString(QStringLiteral("dd-MM-yyyy"));
-        e.Carica();
-        e.CancellaTutto();
-        for (const Periodo &p : periodi) {
-            e.ClicValuta(p.euro);
-            e.txtAl = p.al;
-            for (qsizetype k = 0; k < p.gradini.size(); ++k) {
-                e.fasce[size_t(k)].minimo = p.gradini[k].minimo;
-                e.fasce[size_t(k)].massimo = p.gradini[k].massimo;
-                e.fasce[size_t(k)].tasso = p.gradini[k].tasso;
+        nellEditor(numero, progressivo, debitore, inizio, fine, quando, [&](entry::EditorScaglioni &e, Muti &servizi) {
+            e.CancellaTutto();
+            for (const Periodo &p : periodi) {
+                e.ClicValuta(p.euro);
+                e.txtAl = p.al;
+                for (qsizetype k = 0; k < p.gradini.size(); ++k) {
+                    e.fasce[size_t(k)].minimo = p.gradini[k].minimo;
+                    e.fasce[size_t(k)].massimo = p.gradini[k].massimo;
+                    e.fasce[size_t(k)].tasso = p.gradini[k].tasso;
+                }
+                ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
             }
-            ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        }
-        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        // The band editor is opened from the data entry, which is then
-        // ended and the case saved with the rate of each side.
-        aggiornaTipoTasso(*chiave, numero, progressivo, debitore);
-        db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
-                                    "ProgressivoPratica = ?"),
-                     {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),
-                      dao::Variant::integer(qint16(progressivo))});
+        });
     }
 
     // The period `periodo` (from 0, in the order of their dates) of a side
@@ -159,29 +143,18 @@ class Diario
     void cambiaPeriodo(int numero, bool debitore, int periodo, double tasso, const QDateTime &quando,
                        const QDate &inizio = QDate(2019, 1, 1), const QDate &fine = QDate(2020, 12, 31))
     {
-        const std::optional<QString> chiave = ChiaveInArchivio(db(), {numero, m_anno, 1});
-        ASSERT_TRUE(chiave);
-        Muti servizi;
-        ConArchivio con(db());
-        entry::EditorScaglioni e(servizi, *chiave, debitore);
-        e.dataInizioPratica = inizio.toString(QStringLiteral("dd-MM-yyyy"));
-        e.dataFinePratica = fine.toString(QStringLiteral("dd-MM-yyyy"));
-        e.Carica();
-        int riga = 0;
-        for (int p = 0; p < periodo; ++p)
-            do
-                ++riga;
-            while (riga < e.righe.size() && e.righe[riga].dal.isEmpty());
-        ASSERT_LT(riga, e.righe.size());
-        e.selezionata = riga;
-        e.Modifica();
-        e.fasce[0].tasso = tasso;
-        ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
-        db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
-                                    "ProgressivoPratica = 1"),
-                     {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero))});
+        nellEditor(numero, 1, debitore, inizio, fine, quando, [&](entry::EditorScaglioni &e, Muti &servizi) {
+            int riga = 0;
+            for (int p = 0; p < periodo; ++p)
+                do
+                    ++riga;
+                while (riga < e.righe.size() && e.righe[riga].dal.isEmpty());
+            ASSERT_LT(riga, e.righe.size());
+            e.selezionata = riga;
+            e.Modifica();
+            e.fasce[0].tasso = tasso;
+            ASSERT_TRUE(e.Prosegui()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        });
     }
 
     // The cases selected in "Elimina pratiche esaurite" and closed.
@@ -260,6 +233,37 @@ class Diario
     }
 
   private:
+    class Muti;
+
+    // The band editor of a side of case `numero`-`progressivo` (its dates
+    // `inizio` and `fine`) opened with its bands, `fa` done in it, then
+    // "Fine": the side stored, the data entry the editor was opened from
+    // ended and the case saved with the rate of each side, last changed at
+    // `quando`.
+    void nellEditor(int numero, int progressivo, bool debitore, const QDate &inizio, const QDate &fine,
+                    const QDateTime &quando, const std::function<void(entry::EditorScaglioni &, Muti &)> &fa)
+    {
+        const std::optional<QString> chiave = ChiaveInArchivio(db(), {numero, m_anno, qint16(progressivo)});
+        ASSERT_TRUE(chiave);
+        Muti servizi;
+        // The editor stores into the program's archive: this one, meanwhile.
+        ConArchivio con(db());
+        entry::EditorScaglioni e(servizi, *chiave, debitore);
+        e.dataInizioPratica = inizio.toString(QStringLiteral("dd-MM-yyyy"));
+        e.dataFinePratica = fine.toString(QStringLiteral("dd-MM-yyyy"));
+        e.Carica();
+        fa(e, servizi);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_TRUE(e.Termina()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(servizi.detti.isEmpty()) << servizi.detti.join(QLatin1Char('\n')).toStdString();
+        aggiornaTipoTasso(*chiave, numero, progressivo, debitore);
+        db().Execute(QStringLiteral("UPDATE Dati SET UltimaModifica = ? WHERE Anno = ? AND Numero = ? AND "
+                                    "ProgressivoPratica = ?"),
+                     {dao::Variant(quando), dao::Variant::integer(m_anno), dao::Variant(qint64(numero)),
+                      dao::Variant::integer(qint16(progressivo))});
+    }
+
     // The rate of each side of case `numero`-`progressivo` (key `chiave`)
     // as the end of its data entry saves it, which refuses a side by bands
     // that holds none: such a side goes by another rate. Where the band

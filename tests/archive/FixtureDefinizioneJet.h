@@ -19,9 +19,9 @@
 namespace fixture
 {
 
-// Where the parts of a definition lie in a Jet file of the writer (no
-// indexes): the table's block, then one entry per column in the layout's
-// order, then the names.
+// Where the parts of a definition lie in a Jet file: the table's block, an
+// entry per index the table holds, then one entry per column in the
+// layout's order, then the names.
 struct FormatoJet {
     bool jet3;
     int dimensione;
@@ -34,6 +34,17 @@ struct FormatoJet {
           secondoNumero(jet3 ? 5 : 9), opzioni(jet3 ? 13 : 15), fisso(jet3 ? 14 : 21), lunghezza(jet3 ? 16 : 23),
           contoTabella(jet3 ? 12 : 16), contoPagina(jet3 ? 8 : 12)
     {
+    }
+    // Where the entry of the `indice`-th column of the definition on page
+    // `pagina` of `byte` begins: past the table's block and its indexes'
+    // entries (8 bytes each on Jet 3, 12 on Jet 4).
+    qint64 voceColonna(const QByteArray &byte, qint64 pagina, int indice) const
+    {
+        const qint64 inizio = pagina * dimensione;
+        const qint64 dove = inizio + (jet3 ? 31 : 51);
+        const qint64 indici = quint8(byte[dove]) | (quint8(byte[dove + 1]) << 8) | (quint8(byte[dove + 2]) << 16) |
+                              (qint64(quint8(byte[dove + 3])) << 24);
+        return inizio + primaColonna + indici * (jet3 ? 8 : 12) + qint64(voce) * indice;
     }
     // A column's name as the definition writes it.
     QByteArray nome(const QString &n) const
@@ -85,7 +96,7 @@ struct CopiaJet {
         const auto campi = DefinizioneTabella(tabella).fields;
         for (qsizetype i = 0; i < campi.size() && pagina >= 0; ++i)
             if (campi[i].name == campo)
-                return pagina * f.dimensione + f.primaColonna + qint64(f.voce) * i;
+                return f.voceColonna(byte, pagina, int(i));
         return -1;
     }
     int leggi16(qint64 dove) const { return quint8(byte[dove]) | (quint8(byte[dove + 1]) << 8); }

@@ -163,6 +163,8 @@ Disposizione disponi(const QList<Colonna> &colonne)
     for (const Colonna &c : colonne) {
         if (variabile(c.tipo)) {
             d.posizione << d.variabili++;
+        } else if (c.tipo == Tipo::SiNo) {
+            d.posizione << 0;
         } else {
             d.posizione << d.fissi;
             d.fissi += larghezza(c.tipo);

@@ -105,6 +105,12 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
                 QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
                 c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
             basi.insert(c, base);
+            // VESTRO_VISSUTI_JET: a folder where each Jet copy is left, to be
+            // laid out again by other writers of the format.
+            if (qEnvironmentVariableIsSet("VESTRO_VISSUTI_JET"))
+                QFile::copy(cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"),
+                            qEnvironmentVariable("VESTRO_VISSUTI_JET") +
+                                QStringLiteral("/vissuto-%1-jet%2.mdb").arg(giro).arg(c == Copia::Jet3 ? 3 : 4));
         }
         basi.insert(Copia::Nostra, QFileInfo(QFileInfo(salva(QStringLiteral("nostra-") + giro)).path()).path());
         for (const Copia c : {Copia::Nostra, Copia::Jet3, Copia::Jet4})

@@ -118,7 +118,8 @@ TEST_F(CopieDelMotore, OgniTabellaDiUnFileDelMotoreSiLeggeComeLaLeggeMdbtools)
     for (const char *nome : {"testV1997.mdb", "test2V1997.mdb", "test2V2003.mdb", "delTestV1997.mdb",
                              "delTestV2003.mdb", "overflowTestV1997.mdb", "overflowTestV2003.mdb",
                              "testUnicodeCompV2003.mdb", "delColTestV2003.mdb", "trenta-jet4.mdb", "riempita-jet4.mdb",
-                             "cancellata-jet4.mdb", "corta-jet4.mdb", "sinoprima-jet4.mdb", "cancellate-jet4.mdb"}) {
+                             "cancellata-jet4.mdb", "corta-jet4.mdb", "sinoprima-jet4.mdb", "cancellate-jet4.mdb",
+                             "vissuto-reale-jet4.mdb", "vissuto-riempita-jet4.mdb", "vissuto-corta-jet4.mdb"}) {
         SCOPED_TRACE(nome);
         const QString file = scompatta(QString::fromLatin1(nome), dir.file(QStringLiteral("motore")));
         ASSERT_FALSE(file.isEmpty());
@@ -155,7 +156,9 @@ TEST_F(CopieDelMotore, OgniTabellaDiUnFileDelMotoreSiLeggeComeLaLeggeMdbtools)
     }
 }
 
-// The earlier program's archive as the engine lays it out (every Yes/No with
+// The earlier program's archive as the engine lays it out, the tests' 30
+// cases and an archive that lived (cases closed with their rows left under
+// their keys, a number given again, copies, a case deleted) (every Yes/No with
 // no byte, or every Yes/No first; half the rows written before the upgrade
 // chain added its fields, then rewritten and moved to other pages, or left
 // short; a band typed and deleted again),
@@ -168,8 +171,9 @@ TEST_F(CopieDelMotore, OgniTabellaDiUnFileDelMotoreSiLeggeComeLaLeggeMdbtools)
 TEST_F(CopieDelMotore, LArchivioDelProgrammaScrittoDalMotoreSiRipristinaConSuccesso)
 {
     const QStringList giudicate{QStringLiteral("Dati"), QStringLiteral("ScalTot"), QStringLiteral("Scaglioni")};
-    for (const char *nome :
-         {"trenta-jet4.mdb", "riempita-jet4.mdb", "cancellata-jet4.mdb", "corta-jet4.mdb", "sinoprima-jet4.mdb"}) {
+    for (const char *nome : {"trenta-jet4.mdb", "riempita-jet4.mdb", "cancellata-jet4.mdb", "corta-jet4.mdb",
+                             "sinoprima-jet4.mdb", "vissuto-reale-jet4.mdb", "vissuto-riempita-jet4.mdb",
+                             "vissuto-corta-jet4.mdb"}) {
         const QString base = dir.file(QStringLiteral("disco-%1").arg(QLatin1String(nome)));
         const QString scompattato = scompatta(QString::fromLatin1(nome), cartellaCopie(base));
         ASSERT_FALSE(scompattato.isEmpty());
@@ -180,7 +184,7 @@ TEST_F(CopieDelMotore, LArchivioDelProgrammaScrittoDalMotoreSiRipristinaConSucce
             diretta.insert(t, fixture::Esporta(copia, t));
         const TabellaEsportata preferenze = fixture::Esporta(copia, QStringLiteral("Preferenze"));
         const qsizetype pratiche = diretta.value(QStringLiteral("Dati")).righe.size();
-        ASSERT_EQ(pratiche, 30);
+        ASSERT_GT(pratiche, 0);
         ASSERT_EQ(preferenze.righe.size(), 1);
         svuotaArchivio();
         for (const bool sopra : {false, true}) {

@@ -12,7 +12,12 @@ namespace jetwriter::interno
 QByteArray mappaUso(const Formato &f, const QList<quint32> &pagine)
 {
     QByteArray m(f.mappa, '\0');
-    const quint32 inizio = pagine.isEmpty() ? 0 : *std::min_element(pagine.begin(), pagine.end());
+    // The engine counts from page 0 while its bitmap reaches the last page;
+    // past that it switches to a map of map pages, where the writer counts
+    // from the first page instead.
+    const quint32 portata = quint32(f.mappa - 5) * 8;
+    const quint32 ultima = pagine.isEmpty() ? 0 : *std::max_element(pagine.begin(), pagine.end());
+    const quint32 inizio = ultima < portata ? 0 : *std::min_element(pagine.begin(), pagine.end());
     metti32(m, 1, inizio);
     for (const quint32 p : pagine) {
         const quint32 bit = p - inizio;
@@ -74,8 +79,8 @@ QByteArray voceIndice(const QByteArray &chiave, IdRiga riga, quint32 figlio, boo
 
 // An index page: its header, the mask with a bit where each entry ends, the
 // entries (written whole: the engine's pages share no prefix here).
-QByteArray paginaIndice(const Formato &f, bool foglia, quint32 definizione, quint32 precedente, quint32 successiva,
-                        quint32 coda, const QList<QByteArray> &voci)
+QByteArray paginaIndice(const Formato &f, bool foglia, quint32 definizione, quint32 precedente,
+                        quint32 successiva, quint32 coda, const QList<QByteArray> &voci)
 {
     QByteArray p(f.pagina, '\0');
     p[0] = char(foglia ? 0x04 : 0x03);

@@ -162,6 +162,9 @@ class PagineDati
     quint16 &segno(IdRiga id) { return m_pagine[id.pagina][id.posto].segno; }
     void cancella(IdRiga id);
     QList<quint32> pagine() const { return m_ordine; }
+    // The pages the engine lists as having room: the last one, where rows
+    // go on, and those where a deletion gave bytes back.
+    QList<quint32> conSpazio() const;
     // Lays every page out on the file.
     void scrivi();
 
@@ -178,6 +181,7 @@ class PagineDati
     bool m_valoriLunghi;
     QMap<quint32, QList<Posto>> m_pagine;
     QList<quint32> m_ordine;
+    QList<quint32> m_liberate;
 };
 
 // The long values of one column.
@@ -210,7 +214,8 @@ struct RigaCodificata {
 bool codifica(const Formato &f, const Disposizione &d, const Riga &valori, int da, int a,
               QMap<int, ValoriLunghi *> &lunghi, RigaCodificata &riga);
 // The row as the table lays it out with its first `colonne` columns.
-bool impacca(const Formato &f, const Disposizione &d, const RigaCodificata &valori, int colonne, QByteArray &riga);
+bool impacca(const Formato &f, const Disposizione &d, const RigaCodificata &valori, int colonne,
+             QByteArray &riga);
 
 // A usage map row of type 0: the first page it describes, then a bit a page.
 QByteArray mappaUso(const Formato &f, const QList<quint32> &pagine);

@@ -224,6 +224,16 @@ void PagineDati::cancella(IdRiga id)
     Posto &p = m_pagine[id.pagina][id.posto];
     p.byte.clear();
     p.segno = kCancellata;
+    if (!m_liberate.contains(id.pagina))
+        m_liberate << id.pagina;
+}
+
+QList<quint32> PagineDati::conSpazio() const
+{
+    QList<quint32> out = m_liberate;
+    if (!m_ordine.isEmpty() && libero(m_ordine.last()) > 0 && !out.contains(m_ordine.last()))
+        out << m_ordine.last();
+    return out;
 }
 
 void PagineDati::scrivi()
@@ -335,7 +345,8 @@ bool codifica(const Formato &f, const Disposizione &d, const Riga &valori, int d
             metti64(b, 0, quint64(std::llround(x.toDouble() * 10000.0)));
             break;
         case Tipo::Testo:
-            b = f.jet3 ? cp1252(x.toString()) : (v.compresso ? unicodeCompresso(x.toString()) : ucs2(x.toString()));
+            b = f.jet3 ? cp1252(x.toString())
+                       : (v.compresso ? unicodeCompresso(x.toString()) : ucs2(x.toString()));
             break;
         case Tipo::Binario:
             b = x.toByteArray();
@@ -413,7 +424,8 @@ bool codaJet3(QByteArray &riga, const QList<int> &inizi, int maschera)
 
 } // namespace
 
-bool impacca(const Formato &f, const Disposizione &d, const RigaCodificata &valori, int colonne, QByteArray &riga)
+bool impacca(const Formato &f, const Disposizione &d, const RigaCodificata &valori, int colonne,
+             QByteArray &riga)
 {
     QByteArray fissi(d.fissi(colonne), '\0');
     QByteArray maschera((colonne + 7) / 8, '\0');

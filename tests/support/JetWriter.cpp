@@ -63,7 +63,8 @@ bool tipoChiave(Tipo t)
 
 // Writes a table: its rows on its data pages (as the options ask), its long
 // values, its primary index, its usage maps and its definition on `pagina`.
-bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabella &t, quint32 pagina, bool sistema)
+bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabella &t, quint32 pagina,
+                   bool sistema)
 {
     const Disposizione d = disponi(f, t.colonne, sistema);
     const int n = int(t.colonne.size());
@@ -166,7 +167,7 @@ bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabell
         valori->pagine().scrivi();
 
     // The usage maps: the table's pages, its pages with room, its index's
-    // pages, then each long-value column's two.
+    // pages, then each long-value column's two likewise.
     bool mappeScritte = true;
     const auto mappa = [&](const QList<quint32> &pagine) {
         const IdRiga id = mappe.aggiungi(mappaUso(f, pagine));
@@ -174,13 +175,13 @@ bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabell
         return id.valido() ? id.codice() : 0;
     };
     def.mappaUsate = mappa(dati.pagine());
-    def.mappaLibere = mappa({});
+    def.mappaLibere = mappa(dati.conSpazio());
     if (!chiave.isEmpty())
         def.mappaIndice = mappa(pagineIndice);
     for (auto &[colonna, valori] : lunghi)
         if (!t.colonne[colonna].scartata) {
             const quint32 proprie = mappa(valori->pagine().pagine());
-            def.mappeLunghi.insert(colonna, {proprie, mappa({})});
+            def.mappeLunghi.insert(colonna, {proprie, mappa(valori->pagine().conSpazio())});
         }
     if (!mappeScritte)
         return false;
@@ -197,13 +198,14 @@ Colonna colonna(const char *nome, Tipo tipo, int caratteri = 255)
 QList<Tabella> tabelleDiSistema(const Formato &f)
 {
     Tabella aces{QStringLiteral("MSysACEs"),
-                 {colonna("ObjectId", Tipo::Lungo), colonna("SID", Tipo::Binario), colonna("ACM", Tipo::Lungo),
-                  colonna("FInheritable", Tipo::SiNo)},
+                 {colonna("ObjectId", Tipo::Lungo), colonna("SID", Tipo::Binario),
+                  colonna("ACM", Tipo::Lungo), colonna("FInheritable", Tipo::SiNo)},
                  {}};
     Tabella query{QStringLiteral("MSysQueries"),
                   {colonna("ObjectId", Tipo::Lungo), colonna("Attribute", Tipo::Byte),
-                   colonna("Order", Tipo::Binario), colonna("Name1", Tipo::Testo), colonna("Name2", Tipo::Testo),
-                   colonna("Expression", Tipo::Memo), colonna("Flag", Tipo::Intero)},
+                   colonna("Order", Tipo::Binario), colonna("Name1", Tipo::Testo),
+                   colonna("Name2", Tipo::Testo), colonna("Expression", Tipo::Memo),
+                   colonna("Flag", Tipo::Intero)},
                   {}};
     if (!f.jet3)
         query.colonne << colonna("LvExtra", Tipo::Lungo);
@@ -211,7 +213,8 @@ QList<Tabella> tabelleDiSistema(const Formato &f)
                       {colonna("szRelationship", Tipo::Testo), colonna("grbit", Tipo::Lungo),
                        colonna("ccolumn", Tipo::Lungo), colonna("icolumn", Tipo::Lungo),
                        colonna("szObject", Tipo::Testo), colonna("szColumn", Tipo::Testo),
-                       colonna("szReferencedObject", Tipo::Testo), colonna("szReferencedColumn", Tipo::Testo)},
+                       colonna("szReferencedObject", Tipo::Testo),
+                       colonna("szReferencedColumn", Tipo::Testo)},
                       {}};
     return {aces, query, relazioni};
 }
@@ -224,20 +227,20 @@ Tabella catalogo(const Formato &f, const QList<QPair<QString, quint32>> &diSiste
 {
     Tabella c;
     c.nome = QStringLiteral("MSysObjects");
-    c.colonne = {colonna("Id", Tipo::Lungo),        colonna("ParentId", Tipo::Lungo),
-                 colonna("Name", Tipo::Testo),      colonna("Type", Tipo::Intero),
+    c.colonne = {colonna("Id", Tipo::Lungo),           colonna("ParentId", Tipo::Lungo),
+                 colonna("Name", Tipo::Testo),         colonna("Type", Tipo::Intero),
                  colonna("DateCreate", Tipo::DataOra), colonna("DateUpdate", Tipo::DataOra),
-                 colonna("Owner", Tipo::Binario),   colonna("Flags", Tipo::Lungo),
-                 colonna("Database", Tipo::Memo),   colonna("Connect", Tipo::Memo),
-                 colonna("ForeignName", Tipo::Testo), colonna("RmtInfoShort", Tipo::Binario),
-                 colonna("RmtInfoLong", Tipo::Ole), colonna("Lv", Tipo::Ole),
-                 colonna("LvProp", Tipo::Ole),      colonna("LvModule", Tipo::Ole),
+                 colonna("Owner", Tipo::Binario),      colonna("Flags", Tipo::Lungo),
+                 colonna("Database", Tipo::Memo),      colonna("Connect", Tipo::Memo),
+                 colonna("ForeignName", Tipo::Testo),  colonna("RmtInfoShort", Tipo::Binario),
+                 colonna("RmtInfoLong", Tipo::Ole),    colonna("Lv", Tipo::Ole),
+                 colonna("LvProp", Tipo::Ole),         colonna("LvModule", Tipo::Ole),
                  colonna("LvExtra", Tipo::Ole)};
     // The owners the engine records: itself, and the user who made the rest.
     const QByteArray motore = f.jet3 ? QByteArray("\x02\x03", 2) : QByteArray("\xA7\x31", 2);
     const QByteArray utente = f.jet3 ? QByteArray("\x03\x01", 2) : QByteArray("\xA6\x33", 2);
-    const auto riga = [&](qint64 id, qint64 genitore, const QString &nome, int tipo, const QByteArray &proprietario,
-                          qint64 opzioni) {
+    const auto riga = [&](qint64 id, qint64 genitore, const QString &nome, int tipo,
+                          const QByteArray &proprietario, qint64 opzioni) {
         c.righe << Riga{id, genitore, nome, tipo, momento(), momento(), proprietario, opzioni};
     };
     riga(kTabelle, kRadice, QStringLiteral("Tables"), 3, motore, kSistema);
@@ -317,7 +320,8 @@ int DimensionePagina(Versione versione)
     return formato(versione).pagina;
 }
 
-bool ScriviJet(const QString &percorso, const QList<Tabella> &tabelle, Versione versione, quint32 chiaveCodifica)
+bool ScriviJet(const QString &percorso, const QList<Tabella> &tabelle, Versione versione,
+               quint32 chiaveCodifica)
 {
     const Formato f = formato(versione);
     File file;

@@ -113,6 +113,15 @@ int larghezza(Tipo t)
     }
 }
 
+// A number as the row holds it: its `byte` lowest bytes, the lowest first.
+QByteArray piccoloEndian(quint64 v, int byte)
+{
+    QByteArray b;
+    for (int i = 0; i < byte; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
 // Days since 30-12-1899, the time as the fraction.
 double serialeJet(const QVariant &v)
 {
@@ -312,22 +321,19 @@ bool codifica(const Formato &f, const Disposizione &d, const Riga &valori, int d
         QByteArray &b = val.byte;
         switch (v.colonna.tipo) {
         case Tipo::Byte:
-            b = QByteArray(1, char(x.toInt() & 0xFF));
+            b = piccoloEndian(quint64(x.toInt()), 1);
             break;
         case Tipo::Intero:
-            b = QByteArray(2, '\0');
-            metti16(b, 0, quint32(x.toInt()) & 0xFFFF);
+            b = piccoloEndian(quint64(x.toInt()), 2);
             break;
         case Tipo::Lungo:
-            b = QByteArray(4, '\0');
-            metti32(b, 0, quint32(x.toLongLong()));
+            b = piccoloEndian(quint64(x.toLongLong()), 4);
             break;
         case Tipo::Singolo: {
             const float y = x.toFloat();
             quint32 bit;
             std::memcpy(&bit, &y, 4);
-            b = QByteArray(4, '\0');
-            metti32(b, 0, bit);
+            b = piccoloEndian(bit, 4);
             break;
         }
         case Tipo::Doppio:
@@ -335,14 +341,12 @@ bool codifica(const Formato &f, const Disposizione &d, const Riga &valori, int d
             const double y = v.colonna.tipo == Tipo::DataOra ? serialeJet(x) : x.toDouble();
             quint64 bit;
             std::memcpy(&bit, &y, 8);
-            b = QByteArray(8, '\0');
-            metti64(b, 0, bit);
+            b = piccoloEndian(bit, 8);
             break;
         }
         case Tipo::Valuta:
             // Ten-thousandths of the unit in a signed 64-bit integer.
-            b = QByteArray(8, '\0');
-            metti64(b, 0, quint64(std::llround(x.toDouble() * 10000.0)));
+            b = piccoloEndian(quint64(std::llround(x.toDouble() * 10000.0)), 8);
             break;
         case Tipo::Testo:
             b = f.jet3 ? cp1252(x.toString())

@@ -61,10 +61,22 @@ bool tipoChiave(Tipo t)
     return t == Tipo::Byte || t == Tipo::Intero || t == Tipo::Lungo;
 }
 
+// How many usage maps a table has: its pages and its pages with room, its
+// index's pages, and two for each long-value column.
+int contaMappe(const Tabella &t)
+{
+    int n = t.chiavePrimaria.isEmpty() ? 2 : 3;
+    for (const Colonna &c : t.colonne)
+        if (lungo(c.tipo) && !c.scartata)
+            n += 2;
+    return n;
+}
+
 // Writes a table: its rows on its data pages (as the options ask), its long
-// values, its primary index, its usage maps and its definition on `pagina`.
+// values, its primary index, its usage maps (in the rows `riservate` names,
+// when it names them) and its definition on `pagina`.
 bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabella &t, quint32 pagina,
-                   bool sistema)
+                   bool sistema, QList<IdRiga> riservate = {})
 {
     const Disposizione d = disponi(f, t.colonne, sistema);
     const int n = int(t.colonne.size());
@@ -170,7 +182,13 @@ bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabell
     // pages, then each long-value column's two likewise.
     bool mappeScritte = true;
     const auto mappa = [&](const QList<quint32> &pagine) {
-        const IdRiga id = mappe.aggiungi(mappaUso(f, pagine));
+        IdRiga id;
+        if (riservate.isEmpty()) {
+            id = mappe.aggiungi(mappaUso(f, pagine));
+        } else {
+            id = riservate.takeFirst();
+            mappe.byte(id) = mappaUso(f, pagine);
+        }
         mappeScritte = mappeScritte && id.valido();
         return id.valido() ? id.codice() : 0;
     };
@@ -346,13 +364,19 @@ bool ScriviJet(const QString &percorso, const QList<Tabella> &tabelle, Versione 
     for (const Tabella &t : sistema)
         diSistema << QPair<QString, quint32>{t.nome, file.nuova(QByteArray(f.pagina, '\0'))};
 
-    for (int i = 0; i < tabelle.size(); ++i)
-        if (!scriviTabella(f, file, mappe, tabelle[i], utente[i].second, false))
-            return false;
+    // The catalogue's usage maps first, as in the engine's files, where they
+    // lie among the first pages: its rows are known only at the end.
+    const Tabella elenco = catalogo(f, diSistema, utente);
+    QList<IdRiga> riservate;
+    for (int i = 0; i < contaMappe(elenco); ++i)
+        riservate << mappe.aggiungi(mappaUso(f, {}));
     for (int i = 0; i < sistema.size(); ++i)
         if (!scriviTabella(f, file, mappe, sistema[i], diSistema[i].second, true))
             return false;
-    if (!scriviTabella(f, file, mappe, catalogo(f, diSistema, utente), kPaginaCatalogo, true))
+    for (int i = 0; i < tabelle.size(); ++i)
+        if (!scriviTabella(f, file, mappe, tabelle[i], utente[i].second, false))
+            return false;
+    if (!scriviTabella(f, file, mappe, elenco, kPaginaCatalogo, true, riservate))
         return false;
     mappe.scrivi();
 

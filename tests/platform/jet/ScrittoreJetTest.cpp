@@ -43,36 +43,14 @@ QString esegui(const QString &programma, const QStringList &argomenti)
 // header, then one list of fields a row.
 QList<QStringList> esporta(const QString &file, const QString &tabella)
 {
-    const QString csv =
-        esegui(QStringLiteral("mdb-export"), {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"),
-                                              QStringLiteral("-b"), QStringLiteral("strip"), file, tabella});
+    const QString testo =
+        esegui(QStringLiteral("mdb-export"),
+               {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-b"),
+                QStringLiteral("strip"), QStringLiteral("-q"), QString(), QStringLiteral("-d"),
+                QStringLiteral("\x1f"), QStringLiteral("-R"), QStringLiteral("\x1e"), file, tabella});
     QList<QStringList> righe;
-    QStringList campi;
-    QString campo;
-    bool virgolette = false;
-    for (qsizetype i = 0; i < csv.size(); ++i) {
-        const QChar c = csv[i];
-        if (virgolette) {
-            if (c == QLatin1Char('"') && i + 1 < csv.size() && csv[i + 1] == QLatin1Char('"'))
-                campo += csv[++i];
-            else if (c == QLatin1Char('"'))
-                virgolette = false;
-            else
-                campo += c;
-        } else if (c == QLatin1Char('"')) {
-            virgolette = true;
-        } else if (c == QLatin1Char(',')) {
-            campi << campo;
-            campo.clear();
-        } else if (c == QLatin1Char('\n')) {
-            campi << campo;
-            righe << campi;
-            campi.clear();
-            campo.clear();
-        } else {
-            campo += c;
-        }
-    }
+    for (const QString &r : testo.split(QChar(0x1E), Qt::SkipEmptyParts))
+        righe << r.split(QChar(0x1F));
     return righe;
 }
 

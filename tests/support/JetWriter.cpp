@@ -83,8 +83,8 @@ bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabell
 
     QList<int> chiave;
     for (const QString &nome : t.chiavePrimaria) {
-        const auto c = std::find_if(t.colonne.cbegin(), t.colonne.cend(), [&](const Colonna &c) {
-            return !c.scartata && c.nome.compare(nome, Qt::CaseInsensitive) == 0;
+        const auto c = std::find_if(t.colonne.cbegin(), t.colonne.cend(), [&](const Colonna &x) {
+            return !x.scartata && x.nome.compare(nome, Qt::CaseInsensitive) == 0;
         });
         if (c == t.colonne.cend() || !tipoChiave(c->tipo))
             return false;
@@ -95,6 +95,10 @@ bool scriviTabella(const Formato &f, File &file, PagineDati &mappe, const Tabell
         return false;
     const bool aggiunte = t.colonneIniziali > 0 && t.colonneIniziali < n;
     const int vecchie = aggiunte ? std::clamp(t.righeIniziali, 0, int(t.righe.size())) : 0;
+    // A key the earlier rows hold no value of would list them under none.
+    if (vecchie > 0 &&
+        std::any_of(chiave.cbegin(), chiave.cend(), [&](int c) { return c >= t.colonneIniziali; }))
+        return false;
 
     PagineDati dati(f, file, pagina, false);
     std::map<int, std::unique_ptr<ValoriLunghi>> lunghi;

@@ -119,8 +119,8 @@ int DimensionePagina(Versione versione);
 // non-zero `chiaveCodifica` writes every page after the first encoded with
 // that database key, as the engine's "encode database" does. Returns false
 // when the file cannot be written, a row does not fit on a page, or a table's
-// options ask for what cannot be (a key column that is missing or not of a
-// key type, a deleted row that does not exist).
+// options ask for what cannot be (a key column that is missing, not of a key
+// type or added after rows; a deleted row that does not exist).
 bool ScriviJet(const QString &percorso, const QList<Tabella> &tabelle, Versione versione,
                quint32 chiaveCodifica = 0);
 inline bool ScriviJet4(const QString &percorso, const QList<Tabella> &tabelle, quint32 chiaveCodifica = 0)

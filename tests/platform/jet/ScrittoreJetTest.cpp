@@ -209,7 +209,7 @@ QList<VoceChiave> vociIndice(const Copia &c, quint32 radice, bool *nodi)
     };
     *nodi = false;
     quint32 pagina = radice;
-    // Down the first child of every node (a node of one child names it as its tail).
+    // Down the first child of every node (its tail, when it lists no entry).
     while (c.u8(qint64(pagina) * c.pagina()) == 0x03) {
         *nodi = true;
         const qint64 p = qint64(pagina) * c.pagina();
@@ -257,8 +257,10 @@ INSTANTIATE_TEST_SUITE_P(Versioni, ScrittoreJet, ::testing::Values(Versione::Jet
 // fixed column starts where the previous one that owns bytes ends; a fixed
 // column counts the variable ones before it; every column carries the sort
 // order (and on Jet 3 the code page); a Jet 4 text is flagged for
-// compression. (Where a variable column's entry has a fixed offset the
-// engine leaves whatever it had there; the writer leaves 0.)
+// compression, as in the tables Jet 4 made itself (DateTestDatabase.mdb,
+// delTestV2003.mdb; test2V2003's came over from Jet 3 unflagged). Where a
+// variable column's entry has a fixed offset the engine leaves whatever it
+// had there, the writer 0.
 TEST_P(ScrittoreJet, VociComeNellaTabellaDelMotore)
 {
     struct Attesa {

@@ -35,8 +35,10 @@ struct Formato {
 
 Formato formato(Versione v);
 
-// A long value this short goes in its row.
-constexpr int kLungoInRiga = 64;
+// A long value this short goes in its row: the engine's files keep notes of
+// up to 32 bytes in the row and put those of 35 bytes and more on pages of
+// their own.
+constexpr int kLungoInRiga = 32;
 
 inline void metti16(QByteArray &b, int pos, quint32 v)
 {

@@ -3,7 +3,9 @@
 // through "Elimina pratiche esaurite" (their movements, bands and texts stay
 // under their key), and a closed case's number given to a new case. Every
 // row such an archive holds is one the program wrote, so each copy of it (the
-// program's own backup, the Windows program's Jet 3 and Jet 4) is a sound
+// program's own backup, the Windows program's Jet 3 and Jet 4, laid out as
+// its engine lays them: the Jet 3 one as an archive upgraded over the years,
+// the upgrade chain's fields added after rows and rows deleted) is a sound
 // copy: the search lists it as such, and the restore through the window,
 // into an empty archive and over one holding the same cases older, says
 // "con successo", names nothing, and brings every case of the copy in as it
@@ -100,10 +102,13 @@ class ArchiviVissuti : public fixture::CopieDanneggiate
         QHash<Copia, QString> basi;
         for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
             const QString base = dir.file(QStringLiteral("jet%1-%2").arg(int(c)).arg(giro));
-            ASSERT_TRUE(fixture::ScriviBackupJet(
-                *dbArchivio, cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"),
-                QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
-                c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
+            // The Jet 3 copy as an archive the earlier program upgraded
+            // over the years holds it (fields added after rows, rows moved,
+            // rows deleted); the Jet 4 one as a fresh one.
+            const QString file = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+            const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+            ASSERT_TRUE(c == Copia::Jet3 ? fixture::ScriviBackupJetInvecchiato(*dbArchivio, file, tabelle, Versione::Jet3)
+                                         : fixture::ScriviBackupJet(*dbArchivio, file, tabelle, 0, Versione::Jet4));
             basi.insert(c, base);
             // VESTRO_VISSUTI_JET: a folder where each Jet copy is left, to be
             // laid out again by other writers of the format.
@@ -366,7 +371,7 @@ bool chiaveDellaBandaCambiata(const QString &file, Versione v, const QString &da
         qToLittleEndian<qint64>(qRound64(x * 10000), b.data());
         return b;
     };
-    const QByteArray vecchia = c.f.nome(da), nuova = c.f.nome(a);
+    const QByteArray vecchia = c.f.valore(da), nuova = c.f.valore(a);
     for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Scaglioni"))) {
         const qint64 base = p.pagina * c.f.dimensione;
         for (int i = 0; i < p.righe; ++i) {

@@ -46,6 +46,23 @@ struct FormatoJet {
                               (qint64(quint8(byte[dove + 3])) << 24);
         return inizio + primaColonna + indici * (jet3 ? 8 : 12) + qint64(voce) * indice;
     }
+    // A text as a row holds it, its characters' bytes: one a character on
+    // Jet 3; on Jet 4 compressed as the engine stores it where that is
+    // shorter (after the two bytes that mark it, a byte a character), two
+    // bytes a character otherwise.
+    QByteArray valore(const QString &t) const
+    {
+        const bool unByte =
+            std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 0xFF; });
+        if (!jet3 && !(unByte && t.size() > 2))
+            return nome(t);
+        QByteArray b;
+        for (const QChar c : t)
+            b.append(char(c.unicode()));
+        return b;
+    }
+    // Bytes a character of `t` takes in a row (valore).
+    int byteCarattere(const QString &t) const { return int(valore(t).size() / std::max<qsizetype>(t.size(), 1)); }
     // A column's name as the definition writes it.
     QByteArray nome(const QString &n) const
     {

@@ -3,7 +3,9 @@
 // through "Elimina pratiche esaurite" (their movements, bands and texts stay
 // under their key), and a closed case's number given to a new case. Every
 // row such an archive holds is one the program wrote, so each copy of it (the
-// program's own backup, the Windows program's Jet 3 and Jet 4) is a sound
+// program's own backup, the Windows program's Jet 3 and Jet 4, laid out as
+// its engine lays them: the Jet 3 one as an archive upgraded over the years,
+// the upgrade chain's fields added after rows and rows deleted) is a sound
 // copy: the search lists it as such, and the restore through the window,
 // into an empty archive and over one holding the same cases older, says
 // "con successo", names nothing, and brings every case of the copy in as it

@@ -12,6 +12,7 @@
 // - no bare engine error, and no copy the search passes over in silence.
 
 #include "FixtureCopieDanneggiate.h"
+#include "FixtureDefinizioneJet.h"
 
 #include "startup/schema/Schema.h"
 
@@ -74,10 +75,9 @@ struct Definizione {
 
 struct Formato {
     bool jet3;
-    int dimensione, primaColonna, voce, opzioni, lunghezza, righe;
+    int dimensione, opzioni, lunghezza, righe;
     explicit Formato(Versione v)
-        : jet3(v == Versione::Jet3), dimensione(jetwriter::DimensionePagina(v)), primaColonna(jet3 ? 43 : 63),
-          voce(jet3 ? 18 : 25), opzioni(jet3 ? 13 : 15), lunghezza(jet3 ? 16 : 23), righe(jet3 ? 12 : 16)
+        : jet3(v == Versione::Jet3), dimensione(jetwriter::DimensionePagina(v)), opzioni(jet3 ? 13 : 15), lunghezza(jet3 ? 16 : 23), righe(jet3 ? 12 : 16)
     {
     }
     QByteArray nome(const QString &n) const
@@ -192,7 +192,7 @@ TEST_F(CopieJetACaso, OgniDannoDiUnaCopiaJet)
         ASSERT_GE(d.pagina, 0) << t.tabella;
         const qint64 inizio = d.pagina * f.dimensione;
         const int c = int(caso.bounded(int(d.colonne.size())));
-        const qint64 entrata = inizio + f.primaColonna + qint64(f.voce) * c;
+        const qint64 entrata = fixture::FormatoJet(versione).voceColonna(byte, d.pagina, c);
         switch (tipoDanno) {
         case 2: // the type byte
             nome += QStringLiteral(" tipo(%1.%2 bit %3)").arg(QLatin1String(t.tabella), d.colonne[c]).arg(bit % 5);

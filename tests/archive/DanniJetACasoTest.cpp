@@ -162,7 +162,7 @@ QString danneggiaBanda(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator 
     const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
     for (int n = 1; n <= s.sorgente.pratiche; ++n) {
         const QString chiave = ChiavePratica(n, 2020, 1);
-        const qsizetype in = riga.indexOf(c.f.nome(chiave));
+        const qsizetype in = riga.indexOf(c.f.valore(chiave));
         if (in < 0)
             continue;
         // The cases whose key is this one's but for one character.
@@ -178,7 +178,7 @@ QString danneggiaBanda(CopiaJet &c, const CopiaSana &s, int d, QRandomGenerator 
         if (vicine.isEmpty())
             return QString();
         const int m = vicine[aCaso(vicine.size())];
-        const QByteArray nuova = c.f.nome(ChiavePratica(m, 2020, 1));
+        const QByteArray nuova = c.f.valore(ChiavePratica(m, 2020, 1));
         c.byte.replace(r.inizio + in, nuova.size(), nuova);
         return QStringLiteral("chiave dello scaglione della pratica %1 letta %2/2020").arg(n).arg(m);
     }
@@ -322,7 +322,7 @@ QByteArray bandeDiUndiciEDodiciSpostate(const CopiaSana &s, const QString &guast
     scritte = 0;
     for (const PostoChiave &b : chiaviDelleBande(CopiaJet(s.versione, s.byte), s))
         if (b.pratica == 11 || b.pratica == 12) {
-            const QByteArray nuova = c.f.nome(b.pratica == 11 ? ChiavePratica(12, 2020, 1) : guasta);
+            const QByteArray nuova = c.f.valore(b.pratica == 11 ? ChiavePratica(12, 2020, 1) : guasta);
             c.byte.replace(b.dove, nuova.size(), nuova);
             ++scritte;
         }

@@ -237,7 +237,7 @@ TEST_F(DanniJetSoli, UnoScaglioneConLaChiaveDiNessunaPraticaSiNomina)
         CopiaJet c(v, fixture::leggi(copia));
         // The second band of case 3: the second place of its key among the
         // bands' pages.
-        const QByteArray chiave = c.f.nome(ChiavePratica(3, 2020, 1));
+        const QByteArray chiave = c.f.valore(ChiavePratica(3, 2020, 1));
         qint64 dove = -1;
         int trovate = 0;
         for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Scaglioni"))) {

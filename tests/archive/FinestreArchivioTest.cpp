@@ -727,9 +727,14 @@ TEST_F(Finestre, CopiaConUnSettoreDanneggiato)
     EXPECT_EQ(righe.mid(0, 4), (QStringList{QStringLiteral("Il ripristino è stato eseguito in parte"), QString(),
                                             QStringLiteral("Non è stato ripristinato ciò che della copia non si può leggere:"),
                                             QStringLiteral("- ") + danno}));
-    righe = righe.mid(4);
-    EXPECT_EQ(righe.size(), perse);
-    for (const QString &r : std::as_const(righe)) {
+    // One line a case, where the message lists them (past a few, in a list
+    // of their own at its end).
+    QStringList dellePratiche;
+    for (const QString &r : righe.mid(4))
+        if (r.startsWith(QLatin1String("- pratica ")))
+            dellePratiche << r;
+    EXPECT_EQ(dellePratiche.size(), perse);
+    for (const QString &r : std::as_const(dellePratiche)) {
         const QRegularExpression forma(QStringLiteral("^- pratica (K\\d+): i dati della pratica non si sono potuti leggere$"));
         const auto m = forma.match(r);
         ASSERT_TRUE(m.hasMatch()) << r.toStdString();

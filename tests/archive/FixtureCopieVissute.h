@@ -33,7 +33,7 @@ inline bool chiaveDellaBandaCambiata(const QString &file, Versione v, const QStr
         qToLittleEndian<qint64>(qRound64(x * 10000), b.data());
         return b;
     };
-    const QByteArray vecchia = c.f.nome(da), nuova = c.f.nome(a);
+    const QByteArray vecchia = c.f.valore(da), nuova = c.f.valore(a);
     for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Scaglioni"))) {
         const qint64 base = p.pagina * c.f.dimensione;
         for (int i = 0; i < p.righe; ++i) {
@@ -154,11 +154,20 @@ class CopieVissute : public fixture::CopieDanneggiate
         QHash<Copia, QString> basi;
         for (const Copia c : {Copia::Jet3, Copia::Jet4}) {
             const QString base = dir.file(QStringLiteral("jet%1-%2").arg(int(c)).arg(giro));
-            ASSERT_TRUE(fixture::ScriviBackupJet(
-                *dbArchivio, cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"),
-                QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|')), 0,
-                c == Copia::Jet3 ? Versione::Jet3 : Versione::Jet4));
+            // The Jet 3 copy as an archive the earlier program upgraded
+            // over the years holds it (fields added after rows, rows moved,
+            // rows deleted); the Jet 4 one as a fresh one.
+            const QString file = cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb");
+            const QStringList tabelle = QString::fromUtf8(archivio::kTabelleSalvataggio).split(QLatin1Char('|'));
+            ASSERT_TRUE(c == Copia::Jet3 ? fixture::ScriviBackupJetInvecchiato(*dbArchivio, file, tabelle, Versione::Jet3)
+                                         : fixture::ScriviBackupJet(*dbArchivio, file, tabelle, 0, Versione::Jet4));
             basi.insert(c, base);
+            // VESTRO_VISSUTI_JET: a folder where each Jet copy is left, to be
+            // laid out again by other writers of the format.
+            if (qEnvironmentVariableIsSet("VESTRO_VISSUTI_JET"))
+                QFile::copy(cartellaCopie(base) + QStringLiteral("/VestroRiv.mdb"),
+                            qEnvironmentVariable("VESTRO_VISSUTI_JET") +
+                                QStringLiteral("/vissuto-%1-jet%2.mdb").arg(giro).arg(c == Copia::Jet3 ? 3 : 4));
         }
         basi.insert(Copia::Nostra,
                     QFileInfo(QFileInfo(salva(QStringLiteral("nostra-") + giro)).path()).path());

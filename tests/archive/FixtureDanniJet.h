@@ -202,7 +202,7 @@ inline QList<PostoChiave> chiaviDelleBande(const CopiaJet &c, const CopiaSana &s
     for (const Riga &r : s.righe.value(QStringLiteral("Scaglioni"))) {
         const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
         for (int n = 1; n <= s.sorgente.pratiche; ++n)
-            if (const qsizetype in = riga.indexOf(c.f.nome(ChiavePratica(n, 2020, 1))); in >= 0) {
+            if (const qsizetype in = riga.indexOf(c.f.valore(ChiavePratica(n, 2020, 1))); in >= 0) {
                 chiavi << PostoChiave{r.inizio + in, n};
                 break;
             }
@@ -229,7 +229,7 @@ inline QString spostaBande(CopiaJet &c, const CopiaSana &s, int d, QRandomGenera
             scelte << b;
     }
     const auto scrivi = [&](const PostoChiave &b, int pratica) {
-        const QByteArray nuova = c.f.nome(ChiavePratica(pratica, 2020, 1));
+        const QByteArray nuova = c.f.valore(ChiavePratica(pratica, 2020, 1));
         c.byte.replace(b.dove, nuova.size(), nuova);
         return QStringLiteral("scaglione di %1/2020 (byte %2) letto %3/2020").arg(b.pratica).arg(b.dove).arg(pratica);
     };
@@ -277,7 +277,7 @@ inline QString spostaBande(CopiaJet &c, const CopiaSana &s, int d, QRandomGenera
             nuova[lettera] = QChar('0' + int(caso.bounded(10)));
             if (nuova == chiave || !NumeroDellaChiave(nuova) || chiavi.contains(nuova))
                 continue;
-            const QByteArray scritta = c.f.nome(nuova);
+            const QByteArray scritta = c.f.valore(nuova);
             c.byte.replace(scelte[0].dove, scritta.size(), scritta);
             return QStringLiteral("scaglione di %1/2020 (byte %2) letto %3")
                 .arg(scelte[0].pratica)
@@ -303,7 +303,7 @@ inline QSet<QString> scaleNonDette(const QByteArray &byte, const CopiaSana &s)
     for (int i = 0; i < posti.size(); ++i) {
         suoi[posti[i].pratica] << i;
         for (int n = 1; n <= s.sorgente.pratiche; ++n) {
-            const QByteArray nome = c.f.nome(ChiavePratica(n, 2020, 1));
+            const QByteArray nome = c.f.valore(ChiavePratica(n, 2020, 1));
             if (c.byte.mid(posti[i].dove, nome.size()) == nome) {
                 sotto[n] << i;
                 break;
@@ -347,9 +347,9 @@ inline QSet<QString> scaleDiUnaChiusa(const QByteArray &byte, const CopiaSana &s
     QSet<QString> k;
     for (auto it = suoi.cbegin(); it != suoi.cend(); ++it) {
         const bool tutte = std::all_of(it->cbegin(), it->cend(), [&](int i) {
-            const QByteArray letta = c.byte.mid(posti[i].dove, c.f.nome(ChiavePratica(1, 2020, 1)).size());
+            const QByteArray letta = c.byte.mid(posti[i].dove, c.f.valore(ChiavePratica(1, 2020, 1)).size());
             QString chiave;
-            for (qsizetype b = 0; b < letta.size(); b += c.f.jet3 ? 1 : 2)
+            for (qsizetype b = 0; b < letta.size(); b += c.f.byteCarattere(ChiavePratica(1, 2020, 1)))
                 chiave += QChar(quint8(letta[b]));
             return (NumeroDellaChiave(chiave) && !casi.contains(chiave)) || ChiaveDiPraticaChiusa(chiave);
         });
@@ -371,11 +371,11 @@ inline QSet<QString> movimentiNonDetti(const QString &file, const QByteArray &by
     for (const Riga &r : s.righe.value(QStringLiteral("ScalTot"))) {
         const QByteArray riga = sana.byte.mid(r.inizio, r.fine - r.inizio);
         for (int n = 1; n <= s.sorgente.pratiche; ++n) {
-            const qsizetype in = riga.indexOf(sana.f.nome(ChiavePratica(n, 2020, 1)));
+            const qsizetype in = riga.indexOf(sana.f.valore(ChiavePratica(n, 2020, 1)));
             if (in < 0)
                 continue;
             for (int m = 1; m <= s.sorgente.pratiche; ++m) {
-                const QByteArray nome = c.f.nome(ChiavePratica(m, 2020, 1));
+                const QByteArray nome = c.f.valore(ChiavePratica(m, 2020, 1));
                 if (m != n && c.byte.mid(r.inizio + in, nome.size()) == nome)
                     ++intrusi[ChiavePratica(m, 2020, 1)];
             }
@@ -577,11 +577,11 @@ class DanniJet : public fixture::CopieDanneggiate
             const Riga r = righeChiave[quale(righeChiave.size())];
             const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
             for (int n = 1; n <= s.sorgente.pratiche; ++n) {
-                const QByteArray chiave = c.f.nome(ChiavePratica(n, 2020, 1));
+                const QByteArray chiave = c.f.valore(ChiavePratica(n, 2020, 1));
                 const qsizetype in = riga.indexOf(chiave);
                 if (in < 0)
                     continue;
-                const qint64 lettera = r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15);
+                const qint64 lettera = r.inizio + in + c.f.byteCarattere(ChiavePratica(n, 2020, 1)) * aCaso(15);
                 const int bit = banda ? 4 + aCaso(3) : aCaso(6);
                 c.byte[lettera] = char(c.byte[lettera] ^ (1 << bit));
                 return QStringLiteral("chiave della pratica %1 in %2 bit %3").arg(n).arg(dove).arg(bit);
@@ -646,7 +646,7 @@ class DanniJet : public fixture::CopieDanneggiate
             const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
             for (int n = 1; n <= s.sorgente.pratiche; ++n) {
                 const QString chiave = ChiavePratica(n, 2020, 1);
-                const qsizetype in = riga.indexOf(c.f.nome(chiave));
+                const qsizetype in = riga.indexOf(c.f.valore(chiave));
                 if (in < 0)
                     continue;
                 for (int prova = 0; prova < 16; ++prova) {
@@ -661,7 +661,7 @@ class DanniJet : public fixture::CopieDanneggiate
                         altra = altra || nuova == ChiavePratica(k, 2020, 1);
                     if (altra && tabella == QLatin1String("Scaglioni"))
                         continue;
-                    const qint64 dove = r.inizio + in + (c.f.jet3 ? 1 : 2) * lettera;
+                    const qint64 dove = r.inizio + in + c.f.byteCarattere(chiave) * lettera;
                     c.byte[dove] = char(c.byte[dove] ^ (1 << bit));
                     return QStringLiteral("chiave della pratica %1 in %2 letta %3").arg(n).arg(tabella, nuova);
                 }
@@ -678,12 +678,12 @@ class DanniJet : public fixture::CopieDanneggiate
             const auto [testiDa, testiA] = testiDellaRiga(c, r);
             const QByteArray riga = c.byte.mid(r.inizio, r.fine - r.inizio);
             for (int n = 1; n <= s.sorgente.pratiche; ++n) {
-                const qsizetype in = riga.indexOf(c.f.nome(ChiavePratica(n, 2020, 1)));
+                const qsizetype in = riga.indexOf(c.f.valore(ChiavePratica(n, 2020, 1)));
                 if (in < 0)
                     continue;
                 // The key is one of the texts.
                 EXPECT_TRUE(testiDa <= r.inizio + in && r.inizio + in < testiA) << tabella.toStdString();
-                const qint64 inizio = aCaso(2) == 0 ? r.inizio + in + (c.f.jet3 ? 1 : 2) * aCaso(15)
+                const qint64 inizio = aCaso(2) == 0 ? r.inizio + in + c.f.byteCarattere(ChiavePratica(n, 2020, 1)) * aCaso(15)
                                                     : testiDa + aCaso(std::max<qint64>(1, testiA - testiDa));
                 const qint64 lunghezza = std::min<qint64>(8 + aCaso(57), testiA - inizio);
                 if (lunghezza <= 0)

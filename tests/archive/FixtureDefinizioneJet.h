@@ -19,9 +19,9 @@
 namespace fixture
 {
 
-// Where the parts of a definition lie in a Jet file of the writer (no
-// indexes): the table's block, then one entry per column in the layout's
-// order, then the names.
+// Where the parts of a definition lie in a Jet file: the table's block, an
+// entry per index the table holds, then one entry per column in the
+// layout's order, then the names.
 struct FormatoJet {
     bool jet3;
     int dimensione;
@@ -35,6 +35,34 @@ struct FormatoJet {
           contoTabella(jet3 ? 12 : 16), contoPagina(jet3 ? 8 : 12)
     {
     }
+    // Where the entry of the `indice`-th column of the definition on page
+    // `pagina` of `byte` begins: past the table's block and its indexes'
+    // entries (8 bytes each on Jet 3, 12 on Jet 4).
+    qint64 voceColonna(const QByteArray &byte, qint64 pagina, int indice) const
+    {
+        const qint64 inizio = pagina * dimensione;
+        const qint64 dove = inizio + (jet3 ? 31 : 51);
+        const qint64 indici = quint8(byte[dove]) | (quint8(byte[dove + 1]) << 8) | (quint8(byte[dove + 2]) << 16) |
+                              (qint64(quint8(byte[dove + 3])) << 24);
+        return inizio + primaColonna + indici * (jet3 ? 8 : 12) + qint64(voce) * indice;
+    }
+    // A text as a row holds it, its characters' bytes: one a character on
+    // Jet 3; on Jet 4 compressed as the engine stores it where that is
+    // shorter (after the two bytes that mark it, a byte a character), two
+    // bytes a character otherwise.
+    QByteArray valore(const QString &t) const
+    {
+        const bool unByte =
+            std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 0xFF; });
+        if (!jet3 && !(unByte && t.size() > 2))
+            return nome(t);
+        QByteArray b;
+        for (const QChar c : t)
+            b.append(char(c.unicode()));
+        return b;
+    }
+    // Bytes a character of `t` takes in a row (valore).
+    int byteCarattere(const QString &t) const { return int(valore(t).size() / std::max<qsizetype>(t.size(), 1)); }
     // A column's name as the definition writes it.
     QByteArray nome(const QString &n) const
     {
@@ -85,7 +113,7 @@ struct CopiaJet {
         const auto campi = DefinizioneTabella(tabella).fields;
         for (qsizetype i = 0; i < campi.size() && pagina >= 0; ++i)
             if (campi[i].name == campo)
-                return pagina * f.dimensione + f.primaColonna + qint64(f.voce) * i;
+                return f.voceColonna(byte, pagina, int(i));
         return -1;
     }
     int leggi16(qint64 dove) const { return quint8(byte[dove]) | (quint8(byte[dove + 1]) << 8); }

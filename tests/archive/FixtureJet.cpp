@@ -5,6 +5,7 @@
 #include "startup/upgrade/CampiDiOgniStruttura.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -66,6 +67,26 @@ QVariant ValoreJet(const Variant &v)
     return {};
 }
 
+void ChiavePrimariaDelProgramma(jetwriter::Tabella &t)
+{
+    // The earlier program's tables carry these primary keys, and the engine
+    // writes their index pages in every copy.
+    QStringList chiave;
+    if (t.nome.compare(QLatin1String("Dati"), Qt::CaseInsensitive) == 0)
+        chiave = {QStringLiteral("Anno"), QStringLiteral("Numero"), QStringLiteral("ProgressivoPratica")};
+    else if (t.nome.compare(QLatin1String("Scaglioni"), Qt::CaseInsensitive) == 0)
+        chiave = {QStringLiteral("IDScaglione")};
+    for (const QString &campo : chiave) {
+        const bool intera = std::any_of(t.colonne.cbegin(), t.colonne.cend(), [&](const jetwriter::Colonna &c) {
+            return c.nome.compare(campo, Qt::CaseInsensitive) == 0 &&
+                   (c.tipo == Tipo::Byte || c.tipo == Tipo::Intero || c.tipo == Tipo::Lungo);
+        });
+        if (!intera)
+            return;
+    }
+    t.chiavePrimaria = chiave;
+}
+
 QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList &tabelle)
 {
     QList<jetwriter::Tabella> out;
@@ -82,6 +103,7 @@ QList<jetwriter::Tabella> TabelleJet(dao::Database &sorgente, const QStringList 
                 r << ValoreJet(rs->Fields(f.name));
             t.righe << r;
         }
+        ChiavePrimariaDelProgramma(t);
         out << t;
     }
     return out;
@@ -124,6 +146,67 @@ bool ScriviBackupJet(dao::Database &sorgente, const QString &file, const QString
 {
     QDir().mkpath(QFileInfo(file).path());
     return jetwriter::ScriviJet(file, TabelleJet(sorgente, tabelle), versione, chiaveCodifica);
+}
+
+void InvecchiaComeIlProgrammaPrecedente(QList<jetwriter::Tabella> &tabelle, int ogni)
+{
+    // The fields the upgrade chain added to tables that held rows.
+    static const QHash<QString, QStringList> aggiunti{
+        {QStringLiteral("Scaglioni"), {QStringLiteral("ImportoMinimoE"), QStringLiteral("ImportoMassimoE")}},
+        {QStringLiteral("Dati"),
+         {QStringLiteral("TassoDaUtilizzare_19_1_9"), QStringLiteral("TassoDaUtilizzare_19_1_9_Deb"),
+          QStringLiteral("PrimoGiornoProduttivo"), QStringLiteral("DecorrenzaGiornoSuccessivoCambio"),
+          QStringLiteral("CalcoloTassoUsura"), QStringLiteral("TassoUsura"), QStringLiteral("Rendistato"),
+          QStringLiteral("Rendimento_BOT")}},
+        {QStringLiteral("ScalTot"), {QStringLiteral("TassoMinimo"), QStringLiteral("TassoMinimo_Deb")}},
+        {QStringLiteral("Preferenze"),
+         {QStringLiteral("InfoInsDatiGiuridiciUsura"), QStringLiteral("InfoInsPagamentiUsura"),
+          QStringLiteral("InfoCambioArrotondamentoCoefficienti"), QStringLiteral("ArrotondamentoISTAT")}},
+    };
+    for (jetwriter::Tabella &t : tabelle) {
+        // The added fields last, in the order the chain added them.
+        QList<int> ordine;
+        const QStringList campi = aggiunti.value(t.nome);
+        for (int i = 0; i < t.colonne.size(); ++i)
+            if (!campi.contains(t.colonne[i].nome))
+                ordine << i;
+        const int prima = int(ordine.size());
+        for (const QString &campo : campi)
+            for (int i = 0; i < t.colonne.size(); ++i)
+                if (t.colonne[i].nome == campo)
+                    ordine << i;
+        QList<jetwriter::Colonna> colonne;
+        for (const int i : ordine)
+            colonne << t.colonne[i];
+        QList<jetwriter::Riga> righe;
+        for (qsizetype r = 0; r < t.righe.size(); ++r) {
+            jetwriter::Riga riga;
+            for (const int i : ordine)
+                riga << t.righe[r].value(i);
+            // A row typed and deleted again before this one.
+            if (ogni > 0 && r % ogni == ogni / 2) {
+                t.cancellate << int(righe.size());
+                righe << riga;
+            }
+            righe << riga;
+        }
+        t.colonne = colonne;
+        t.righe = righe;
+        if (prima < colonne.size()) {
+            t.colonneIniziali = prima;
+            t.righeIniziali = int((righe.size() + 1) / 2);
+            t.righeVecchie = jetwriter::RigheVecchie::Riscritte;
+        }
+    }
+}
+
+bool ScriviBackupJetInvecchiato(dao::Database &sorgente, const QString &file, const QStringList &tabelle,
+                                jetwriter::Versione versione)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QList<jetwriter::Tabella> t = TabelleJet(sorgente, tabelle);
+    InvecchiaComeIlProgrammaPrecedente(t);
+    return jetwriter::ScriviJet(file, t, versione);
 }
 
 namespace

@@ -151,7 +151,7 @@ inline bool voceSpostataConFlag(CopiaJet &c, const QString &tabella, int indice,
 inline bool chiaveCambiata(CopiaJet &c, const QString &tabella, const QString &da, const QString &a,
                            int quale = 0)
 {
-    const QByteArray vecchia = c.f.nome(da), nuova = c.f.nome(a);
+    const QByteArray vecchia = c.f.valore(da), nuova = c.f.valore(a);
     for (const PaginaJet &p : c.pagine(tabella)) {
         const qint64 base = p.pagina * c.f.dimensione;
         for (int i = 0; i < p.righe; ++i) {
@@ -203,7 +203,7 @@ inline int casoDellaRiga(const CopiaJet &c, qint64 inizio, qint64 fine, int prat
 {
     const QByteArray riga = c.byte.mid(inizio, fine - inizio);
     for (int n = 1; n <= pratiche; ++n)
-        if (riga.contains(c.f.nome(chiaveDi(n))))
+        if (riga.contains(c.f.valore(chiaveDi(n))))
             return n;
     return 0;
 }

@@ -238,13 +238,12 @@ TEST_F(MappeDanneggiate, UnaVoceSpostataConLaSuaFlagNominaLaPratica)
         {"the 6th movement of the second page taken for a deleted one, its entry 2 bytes on; the count 2 "
          "more",
          voce(1, 5, 1, 0x8000), conto(2)},
-        {"the 2nd movement of the fourth page taken for one moved to another page, its entry 32 bytes on; "
-         "the count "
-         "1.024 more",
-         voce(3, 1, 5, 0x4000), conto(1024)},
-        {"the 2nd movement of the fourth page taken for a deleted one, its entry 32 bytes on; the count 256 "
+        {"the 2nd movement of the last page taken for one moved to another page, its entry 32 bytes on; "
+         "the count 1.024 more",
+         voce(-1, 1, 5, 0x4000), conto(1024)},
+        {"the 2nd movement of the last page taken for a deleted one, its entry 32 bytes on; the count 256 "
          "more",
-         voce(3, 1, 5, 0x8000), conto(256)},
+         voce(-1, 1, 5, 0x8000), conto(256)},
         {"the 19th movement of the first page taken for a deleted one, its entry 512 bytes down into the "
          "page's list of rows; the count 2 more",
          voce(0, 18, 9, 0x8000), conto(2)},

@@ -63,7 +63,7 @@ QList<RigaJet> righeJet(const CopiaJet &c, const QString &tabella)
 // The `n`-th row (from 1) of `tabella` that holds the key of case `numero`.
 RigaJet rigaDellaPratica(const CopiaJet &c, const QString &tabella, int numero, int n = 1)
 {
-    const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+    const QByteArray chiave = c.f.valore(ChiavePratica(numero, 2020, 1));
     for (const RigaJet &r : righeJet(c, tabella))
         if (c.byte.mid(r.inizio, r.fine - r.inizio).contains(chiave) && --n == 0)
             return r;
@@ -109,9 +109,9 @@ void togliDallaMappa(CopiaJet &c, const QString &tabella, qint64 pagina)
 void cambiaChiaveBanda(CopiaJet &c, int numero, int n, int indice, int bit)
 {
     const RigaJet r = rigaDellaPratica(c, QStringLiteral("Scaglioni"), numero, n);
-    const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+    const QByteArray chiave = c.f.valore(ChiavePratica(numero, 2020, 1));
     const qint64 dove = r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(chiave) +
-                        (c.f.jet3 ? 1 : 2) * indice;
+                        c.f.byteCarattere(ChiavePratica(numero, 2020, 1)) * indice;
     c.byte[dove] = char(c.byte[dove] ^ (1 << bit));
 }
 
@@ -254,9 +254,9 @@ TEST_F(RegistroCopia, UnoScaglioneSottoLaChiaveDiNessunaPraticaSiNominaConLaSuaP
     // `numero` that make its digit `a` out of `da`.
     const auto cifra = [](CopiaJet &c, int numero, int n, int indice, char da, char a) {
         const RigaJet r = rigaDellaPratica(c, QStringLiteral("Scaglioni"), numero, n);
-        const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+        const QByteArray chiave = c.f.valore(ChiavePratica(numero, 2020, 1));
         const qint64 dove = r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(chiave) +
-                            (c.f.jet3 ? 1 : 2) * indice;
+                            c.f.byteCarattere(ChiavePratica(numero, 2020, 1)) * indice;
         ASSERT_EQ(c.byte[dove], da);
         c.byte[dove] = a;
     };
@@ -353,8 +353,8 @@ TEST_F(RegistroCopia, UnaPraticaLettaInParteEntraConLaChiaveDeiSuoiMovimentiONon
     const auto azzera = [](CopiaJet &c, int da, int quanti) {
         const RigaJet r = rigaDellaPratica(c, QStringLiteral("Dati"), 15);
         const qint64 chiave =
-            r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(c.f.nome(ChiavePratica(15, 2020, 1)));
-        c.byte.replace(chiave + (c.f.jet3 ? 1 : 2) * da, quanti, QByteArray(quanti, '\0'));
+            r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(c.f.valore(ChiavePratica(15, 2020, 1)));
+        c.byte.replace(chiave + c.f.byteCarattere(ChiavePratica(15, 2020, 1)) * da, quanti, QByteArray(quanti, '\0'));
     };
     const std::pair<const char *, Danno> danni[] = {
         {"64 bytes from its key", [&](CopiaJet &c) { azzera(c, 0, 64); }},
@@ -386,7 +386,7 @@ TEST_F(RegistroCopia, UnaPraticaSenzaChiaveEntraConLaChiaveDelSuoNumero)
         CopiaJet c(v, fixture::leggi(scriviCopia(*m_memoria, v)));
         const RigaJet r = rigaDellaPratica(c, QStringLiteral("Dati"), 15);
         const qint64 inizio =
-            r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(c.f.nome(ChiavePratica(15, 2020, 1)));
+            r.inizio + c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(c.f.valore(ChiavePratica(15, 2020, 1)));
         c.byte.replace(inizio, 64, QByteArray(64, '\0'));
         const QString file = m_memoria->file(QStringLiteral("senza-chiave.mdb"));
         fixture::scrivi(file, c.byte);

@@ -131,7 +131,7 @@ class ScaglioniAltrui : public fixture::CopieDanneggiate
 // Where the band of case `numero` lies in the copy: its key's first byte.
 qint64 chiaveDellaBanda(const CopiaJet &c, int numero)
 {
-    const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+    const QByteArray chiave = c.f.valore(ChiavePratica(numero, 2020, 1));
     for (const fixture::PaginaJet &p : c.pagine(QStringLiteral("Scaglioni"))) {
         const qint64 trovata = c.byte.mid(p.pagina * c.f.dimensione, c.f.dimensione).indexOf(chiave);
         if (trovata >= 0)
@@ -153,7 +153,7 @@ TEST_F(ScaglioniAltrui, UnoScaglioneConLaChiaveDiUnAltraPraticaNominaLeDue)
         CopiaJet c(corsa.versione, copiaSana(corsa.versione, diretta));
         const qint64 chiave = chiaveDellaBanda(c, 8);
         ASSERT_GE(chiave, 0);
-        c.byte.replace(chiave, c.f.nome(ChiavePratica(6, 2020, 1)).size(), c.f.nome(ChiavePratica(6, 2020, 1)));
+        c.byte.replace(chiave, c.f.valore(ChiavePratica(6, 2020, 1)).size(), c.f.valore(ChiavePratica(6, 2020, 1)));
         QHash<QString, QList<fixture::RigaTesto>> prima;
         const QString messaggio = ripristina(c.byte, corsa.sopra, prima);
         EXPECT_TRUE(errori.isEmpty()) << errori.join(QLatin1Char('\n')).toStdString();
@@ -218,7 +218,7 @@ namespace
 // case `numero` lies in the copy; -1 where it has no such band.
 qint64 chiaveDellaBanda(const CopiaJet &c, int numero, int k)
 {
-    const QByteArray chiave = c.f.nome(ChiavePratica(numero, 2020, 1));
+    const QByteArray chiave = c.f.valore(ChiavePratica(numero, 2020, 1));
     int viste = 0;
     for (const fixture::danni::Riga &r : fixture::danni::righeDellaTabella(c, QStringLiteral("Scaglioni"))) {
         const qsizetype in = c.byte.mid(r.inizio, r.fine - r.inizio).indexOf(chiave);
@@ -284,7 +284,7 @@ TEST_F(ScaglioniAltrui, UnoScaglioneSottoUnAltraChiaveSiRiconosceDaDoveFuScritto
                 dove << chiaveDellaBanda(c, s.da, 1);
             for (qsizetype i = 0; i < caso.spostate.size(); ++i) {
                 ASSERT_GE(dove[i], 0);
-                const QByteArray nuova = c.f.nome(ChiavePratica(caso.spostate[i].a, 2020, 1));
+                const QByteArray nuova = c.f.valore(ChiavePratica(caso.spostate[i].a, 2020, 1));
                 c.byte.replace(dove[i], nuova.size(), nuova);
             }
             QHash<QString, QList<fixture::RigaTesto>> prima;

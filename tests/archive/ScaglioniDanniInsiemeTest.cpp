@@ -272,27 +272,33 @@ TEST_F(ScaglioniDanniInsieme, LeRigheCheUnaPaginaElencaStannoAccantoAUnContoAbba
 TEST_F(ScaglioniDanniInsieme, UnaPraticaInDubbioEntraInUnArchivioVuotoConLeParoleCheLaNominano)
 {
     const QString dati = QStringLiteral("Dati");
+    // The k-th page of cases of other numbers of copy `c`; -1 when it has
+    // none: where the cases lie differs with the version.
+    const auto altrui = [dati](const CopiaJet &c, int k) {
+        for (int pagina = 0; pagina < c.pagine(dati).size(); ++pagina)
+            if (pagina != paginaDelCaso(c, dati, 18, kPratiche) && pagina != paginaDelCaso(c, dati, 10, kPratiche) &&
+                k-- == 0)
+                return pagina;
+        return -1;
+    };
     int provate = 0;
-    for (int pagina = 0; pagina < 8; ++pagina) {
+    for (int k = 0; k < 8; ++k) {
         // A page of cases of other numbers, in both versions.
-        bool altrui = true;
-        for (const Versione v : {Versione::Jet3, Versione::Jet4}) {
-            const CopiaJet sana(v, sanaDi(v).byte);
-            altrui = altrui && pagina < sana.pagine(dati).size() && pagina != paginaDelCaso(sana, dati, 18, kPratiche) &&
-                     pagina != paginaDelCaso(sana, dati, 10, kPratiche);
-        }
-        if (!altrui)
+        bool entrambe = true;
+        for (const Versione v : {Versione::Jet3, Versione::Jet4})
+            entrambe = entrambe && altrui(CopiaJet(v, sanaDi(v).byte), k) >= 0;
+        if (!entrambe)
             continue;
         ++provate;
-        const Danno azzerata = [=](CopiaJet &c) {
-            return pagina != paginaDelCaso(c, dati, 18, kPratiche) && pagina != paginaDelCaso(c, dati, 10, kPratiche) &&
-                   paginaAzzerata(c, dati, pagina);
-        };
-        const Danno conto = [=](CopiaJet &c) { return contoDellaPagina(c, dati, pagina == 0 ? 1 : 0, 1); };
+        // Which page, told on the sound copy: the damages before change the pages a copy lists.
+        const auto zeroIn = [=](const CopiaJet &c) { return altrui(CopiaJet(c.versione, sanaDi(c.versione).byte), k); };
+        const Danno azzerata = [=](CopiaJet &c) { return paginaAzzerata(c, dati, zeroIn(c)); };
+        const Danno conto = [=](CopiaJet &c) { return contoDellaPagina(c, dati, zeroIn(c) == 0 ? 1 : 0, 1); };
         const Danno mappa = [](CopiaJet &c) { return paginaTolta(c, kBande, 0); };
+        const int pagina = k;
         QString detto;
         giudica(
-            QStringLiteral("10/2020's band under 18/2020's key, page %1 of Dati zeroed").arg(pagina),
+            QStringLiteral("10/2020's band under 18/2020's key, page %1 of Dati of other cases zeroed").arg(pagina),
             {chiave(10, 18), azzerata, conto}, {mappa},
             [&](const QString &m) {
                 detto = m;

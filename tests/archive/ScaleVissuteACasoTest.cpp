@@ -315,10 +315,10 @@ TEST_F(ScaleVissuteACaso, BandeSpostateDaOgniScalaSiNominanoConLaLoroPratica)
                             r == 0 ? c.f.dimensione : (c.leggi16(base + c.f.contoPagina + 2 * r) & 0x1FFF);
                         const qint64 id = qint64(quint32(c.leggi16(base + inizio + posto)) |
                                                  (quint32(c.leggi16(base + inizio + posto + 2)) << 16));
-                        const qsizetype in = c.byte.mid(base + inizio, fine - inizio).indexOf(c.f.nome(da));
+                        const qsizetype in = c.byte.mid(base + inizio, fine - inizio).indexOf(c.f.valore(da));
                         if (id != bande[i].id || in < 0)
                             continue;
-                        c.byte.replace(base + inizio + in, c.f.nome(a).size(), c.f.nome(a));
+                        c.byte.replace(base + inizio + in, c.f.valore(a).size(), c.f.valore(a));
                         scritta = true;
                     }
                 }

@@ -11,6 +11,7 @@
 // "Acconto", 100,00, 200,00 and 300,00 euro) and one band (rate 4,25).
 
 #include "FixtureCopieDanneggiate.h"
+#include "FixtureDefinizioneJet.h"
 
 #include "startup/schema/Schema.h"
 
@@ -53,6 +54,7 @@ QStringList colonnaEsportata(const QList<QStringList> &righe, const QString &col
     return v;
 }
 
+// A Yes/No of the archive as mdb-export writes it, 1 or 0.
 QStringList colonnaArchivio(dao::Database &db, const QString &tabella, const QString &colonna)
 {
     QStringList v;
@@ -60,7 +62,9 @@ QStringList colonnaArchivio(dao::Database &db, const QString &tabella, const QSt
                                dao::RecordsetType::Snapshot);
     for (; !rs->eof(); rs->MoveNext()) {
         const Variant x = rs->Fields(0);
-        v << (x.isNumeric() ? QString::number(x.toDouble(), 'f', 4) : dao::nzString(x));
+        v << (x.type() == dao::VarType::Boolean ? QString::number(x.toBool() ? 1.0 : 0.0, 'f', 4)
+              : x.isNumeric()                   ? QString::number(x.toDouble(), 'f', 4)
+                                                : dao::nzString(x));
     }
     v.sort();
     return v;
@@ -72,10 +76,10 @@ struct Danno {
     bool fissa = false;     // the flag of a fixed column set on a variable one
 };
 
-// Writes `danno` into the definition of `tabella` (found by a field only it
-// has, `segno`) for its column `colonna`; false when the entry is not found.
-bool danneggia(const QString &copia, Versione versione, const QString &segno, const QString &tabella,
-               const QString &colonna, const Danno &danno)
+// Writes `danno` into the definition of `tabella` for its column `colonna`;
+// false when the entry is not found.
+bool danneggia(const QString &copia, Versione versione, const QString &tabella, const QString &colonna,
+               const Danno &danno)
 {
     const int posizione = [&] {
         const auto campi = DefinizioneTabella(tabella).fields;
@@ -86,40 +90,32 @@ bool danneggia(const QString &copia, Versione versione, const QString &segno, co
     }();
     if (posizione < 0)
         return false;
-    QByteArray byte = fixture::leggi(copia);
-    const bool jet3 = versione == Versione::Jet3;
-    const int dimensione = jetwriter::DimensionePagina(versione);
-    // A column's name in the definition: Jet 3 one byte a character, Jet 4 two.
-    QByteArray nome;
-    for (const QChar c : segno) {
-        nome.append(char(c.unicode()));
-        if (!jet3)
-            nome.append('\0');
-    }
-    // The definition's column entries follow its block (the writer gives no
-    // indexes): the type first, the flags at 13 (Jet 4: 15).
-    const int primaColonna = jet3 ? 43 : 63, voce = jet3 ? 18 : 25, opzioni = jet3 ? 13 : 15;
-    for (qint64 p = 3; p < byte.size() / dimensione; ++p) {
-        const qint64 inizio = p * dimensione;
-        if (byte[inizio] != '\x02' || byte.mid(inizio, dimensione).indexOf(nome) < 0)
-            continue;
-        const qint64 entrata = inizio + primaColonna + qint64(voce) * posizione;
-        if (danno.tipo >= 0)
-            byte[entrata] = char(danno.tipo);
-        if (danno.fissa)
-            byte[entrata + opzioni] = char(byte[entrata + opzioni] | 0x01);
-        fixture::scrivi(copia, byte);
-        return true;
-    }
-    return false;
+    fixture::CopiaJet c(versione, fixture::leggi(copia));
+    const qint64 pagina = c.definizione(tabella);
+    if (pagina < 0)
+        return false;
+    const qint64 entrata = c.f.voceColonna(c.byte, pagina, posizione);
+    if (danno.tipo >= 0)
+        c.byte[entrata] = char(danno.tipo);
+    if (danno.fissa)
+        c.byte[entrata + c.f.opzioni] = char(c.byte[entrata + c.f.opzioni] | 0x01);
+    fixture::scrivi(copia, c.byte);
+    return true;
 }
 
 class TipiDanneggiati : public fixture::CopieDanneggiate
 {
   protected:
     // The copy as the Windows program wrote it, into `base`'s backup folder.
+    // Every case's rate goes by bands (TassoFisso 2, a Byte), whose value
+    // no Yes/No reading gives.
     QString scriviCopia(const QString &base, Versione versione)
     {
+        if (!m_sorgente) {
+            m_sorgente = fixture::CreaArchivio(dir.file(QStringLiteral("windows.db")));
+            inserisciPratiche(*m_sorgente, kPratiche, kMovimenti);
+            m_sorgente->Execute(QStringLiteral("UPDATE Dati SET TassoFisso = 2"));
+        }
         return scriviCopiaJet(base, versione, kPratiche, kMovimenti);
     }
 
@@ -129,7 +125,6 @@ class TipiDanneggiati : public fixture::CopieDanneggiate
 struct Caso {
     const char *nome;
     Versione versione;
-    const char *segno; // a field only the damaged table has
     const char *tabella;
     const char *colonna;
     Danno danno;
@@ -151,17 +146,35 @@ TEST_F(TipiDanneggiati, UnTipoDanneggiatoSiLeggeDalPostoDellaColonna)
                         "valori si leggono tutti dal loro posto";
     const char *causale = "la tabella ScalTot è danneggiata: il campo Causale vi ha un tipo che non è il suo, i suoi "
                           "valori si leggono tutti dal loro posto";
+    const char *tassoFisso = "la tabella Dati è danneggiata: il campo TassoFisso vi ha un tipo che non è il suo, i "
+                             "suoi valori si leggono tutti dal loro posto";
+    const char *euro = "la tabella Dati è danneggiata: il campo Euro vi ha un tipo che non è il suo, i suoi valori "
+                       "si leggono tutti dal loro posto";
+    const char *debitore = "la tabella Scaglioni è danneggiata: il campo TassoDebitore vi ha un tipo che non è il suo, "
+                           "i suoi valori si leggono tutti dal loro posto";
     const Caso casi[] = {
         // Currency (5) read as Integer (3): 4,25 is 42500 ten-thousandths, whose low two bytes are -23036.
-        {"Tasso da valuta a intero", Versione::Jet3, "ImportoMinimoE", "Scaglioni", "Tasso", {3, false}, tasso},
-        {"Tasso da valuta a intero (Jet 4)", Versione::Jet4, "ImportoMinimoE", "Scaglioni", "Tasso", {3, false}, tasso},
+        {"Tasso da valuta a intero", Versione::Jet3, "Scaglioni", "Tasso", {3, false}, tasso},
+        {"Tasso da valuta a intero (Jet 4)", Versione::Jet4, "Scaglioni", "Tasso", {3, false}, tasso},
         // Currency read as Double: the same eight bytes, another number.
-        {"Tasso da valuta a doppio", Versione::Jet3, "ImportoMinimoE", "Scaglioni", "Tasso", {7, false}, tasso},
+        {"Tasso da valuta a doppio", Versione::Jet3, "Scaglioni", "Tasso", {7, false}, tasso},
         // Text (10) read as Double (7): the first bytes of "Acconto" as a number.
-        {"Causale da testo a doppio", Versione::Jet3, "AnticipoE", "ScalTot", "Causale", {7, false}, causale},
-        {"Causale da testo a doppio (Jet 4)", Versione::Jet4, "AnticipoE", "ScalTot", "Causale", {7, false}, causale},
+        {"Causale da testo a doppio", Versione::Jet3, "ScalTot", "Causale", {7, false}, causale},
+        {"Causale da testo a doppio (Jet 4)", Versione::Jet4, "ScalTot", "Causale", {7, false}, causale},
         // Text read as a long binary, which no layout has: left out today.
-        {"Causale da testo a OLE", Versione::Jet3, "AnticipoE", "ScalTot", "Causale", {0x0B, false}, causale},
+        {"Causale da testo a OLE", Versione::Jet3, "ScalTot", "Causale", {0x0B, false}, causale},
+        // A Byte (2) read as a Yes/No (1), a type an older layout gave the
+        // field: read from the row's bit, every case's 2 or 0 would come in
+        // as -1. A Yes/No owns no byte; this one claims the byte no other
+        // column claims, and its Byte is read there.
+        {"TassoFisso da byte a sì/no", Versione::Jet3, "Dati", "TassoFisso", {1, false}, tassoFisso},
+        {"TassoFisso da byte a sì/no (Jet 4)", Versione::Jet4, "Dati", "TassoFisso", {1, false}, tassoFisso},
+        // A Yes/No (1) read as an Integer (3) or Currency (5): the first
+        // bytes of the row (the case's year) as its value. Its entry is a
+        // Yes/No's, at offset 0 with no byte: read from its bit.
+        {"Euro da sì/no a intero", Versione::Jet3, "Dati", "Euro", {3, false}, euro},
+        {"Euro da sì/no a intero (Jet 4)", Versione::Jet4, "Dati", "Euro", {3, false}, euro},
+        {"TassoDebitore da sì/no a valuta (Jet 4)", Versione::Jet4, "Scaglioni", "TassoDebitore", {5, false}, debitore},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -171,7 +184,7 @@ TEST_F(TipiDanneggiati, UnTipoDanneggiatoSiLeggeDalPostoDellaColonna)
         // What the sound file holds, read by another program.
         const QStringList attesi = colonnaEsportata(esporta(copia, tabella), colonna);
         ASSERT_EQ(attesi.size(), tabella == QLatin1String("ScalTot") ? kPratiche * kMovimenti : kPratiche);
-        ASSERT_TRUE(danneggia(copia, c.versione, QString::fromLatin1(c.segno), tabella, colonna, c.danno));
+        ASSERT_TRUE(danneggia(copia, c.versione, tabella, colonna, c.danno));
         // The damage is real: read as the definition now says, no value is the sound one.
         const QStringList letti = colonnaEsportata(esporta(copia, tabella), colonna);
         for (const QString &v : letti)
@@ -219,8 +232,7 @@ TEST_F(TipiDanneggiati, UnTipoCheIlPostoNonDiceLasciaFuoriLeRigheENomina)
 {
     const QString base = dir.file(QStringLiteral("disco"));
     const QString copia = scriviCopia(base, Versione::Jet3);
-    ASSERT_TRUE(danneggia(copia, Versione::Jet3, QStringLiteral("AnticipoE"), QStringLiteral("ScalTot"),
-                          QStringLiteral("Causale"), Danno{7, true}));
+    ASSERT_TRUE(danneggia(copia, Versione::Jet3, QStringLiteral("ScalTot"), QStringLiteral("Causale"), Danno{7, true}));
     const QString danno = QStringLiteral("la tabella ScalTot è danneggiata: il campo Causale vi ha un tipo che non è "
                                          "il suo, e nessuna delle sue 18 righe si può leggere");
     svuotaArchivio();

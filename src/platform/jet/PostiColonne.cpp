@@ -154,7 +154,7 @@ std::vector<bool> variabili(MdbTableDef *t, const QString &tabella, const FormaR
         campi[i] = campoAtteso(attesi, tabella, QString::fromUtf8(c->name));
         // Its value is its bit: whatever the flag says, among the fixed
         // columns, where the engine gives it a place.
-        if (nelBitDeiNulli(c, campi[i])) {
+        if (nelBitDeiNulli(c)) {
             genere[i] = Fisso;
             continue;
         }
@@ -202,8 +202,8 @@ std::vector<bool> variabili(MdbTableDef *t, const QString &tabella, const FormaR
     return r;
 }
 
-// The lengths a fixed column may take in a row: its type's (none or one
-// byte for a Yes/No), and its stored length's where the two disagree (one
+// The lengths a fixed column may take in a row: its type's, and its stored
+// length's where the two disagree (one
 // of them was changed); where its type is none of its layout's, the
 // lengths of the layout's types as well: a type of another kind of figure,
 // or of the layout's kind but another length (a Byte whose type byte turned
@@ -215,13 +215,10 @@ QList<int> larghezze(const MdbColumn *c, const TipiDelCampo *campo)
         if (!w.contains(x))
             w << x;
     };
+    // A Yes/No owns no byte (tipiDelBit): none of the column's lengths.
     const auto mettiTipo = [&](int tipo) {
-        if (tipo == kSiNo) {
-            metti(0);
-            metti(1);
-        } else if (larghezza(tipo) > 0) {
+        if (larghezza(tipo) > 0)
             metti(larghezza(tipo));
-        }
     };
     mettiTipo(c->col_type);
     // libmdb keeps no length of a Yes/No.
@@ -257,33 +254,23 @@ TipoDanneggiato danno(const QString &tabella, const MdbColumn *c, bool letta)
 // p)` whether its successor (or the end) agrees with place p. Round by
 // round, each column that breaks the order and that one place both its
 // neighbours agree with is moved there, unless a neighbour moves in the
-// same round (two moved columns side by side say nothing of each other).
-// A column `cede` tells (a Yes/No, whose place holds none of its values)
-// gives way to a neighbour that moves in the same round and does not: the
-// neighbour moves alone. So does a column whose present place one of its
-// neighbours agrees with, beside one whose place neither of its neighbours
-// does: one bit moved the latter onto it (Dati.TassoDaUtilizzare, 91 read
-// 90, on the last byte of TassoConvenzionale, whose place its predecessor
-// gives).
-// (A column of no length between them, a Yes/No, lets the former find
-// another place too, which says nothing.)
+// same round (two moved columns side by side say nothing of each other),
+// but a column whose present place one of its neighbours agrees with gives
+// way to one whose place neither of its neighbours does: one bit moved the
+// latter onto it (Dati.TassoDaUtilizzare, 91 read 90, on the last byte of
+// TassoConvenzionale, whose place its predecessor gives), and the latter
+// moves alone.
 // Returns the columns moved; `v` gets their places.
 template<typename Rotto, typename Posti, typename Conferma>
-std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma,
-                                   const std::vector<bool> &cede = {})
+std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti, Conferma conferma)
 {
-    const auto cedeLa = [&cede](size_t i) { return i < cede.size() && cede[i]; };
     // Whether a neighbour agrees with the present place of column i.
     const auto tenuto = [&](size_t i) {
         const auto p = posti(v, i);
         return std::find(p.cbegin(), p.cend(), v[i]) != p.cend() || conferma(v, i, v[i]);
     };
     // Whether column i gives way to its neighbour j, both moving.
-    const auto cedeA = [&](size_t i, size_t j) {
-        if (cedeLa(i) != cedeLa(j))
-            return cedeLa(i);
-        return !cedeLa(i) && tenuto(i) && !tenuto(j);
-    };
+    const auto cedeA = [&](size_t i, size_t j) { return tenuto(i) && !tenuto(j); };
     std::vector<size_t> spostati;
     for (size_t giro = 0; giro < v.size(); ++giro) {
         std::vector<std::pair<size_t, int>> mosse;
@@ -331,8 +318,7 @@ std::vector<size_t> rimettiAlPosto(std::vector<int> &v, Rotto rotto, Posti posti
 // number as its entry gives it a second time (libmdb reads the first
 // only), when that one is free; failing that, the free numbers in the
 // columns' order. Returns whether a number changed.
-bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &forma,
-                     const QList<TipiDelCampo> &attesi, const std::vector<bool> &generi,
+bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &forma, const std::vector<bool> &generi,
                      QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse)
 {
     const guint n = t->num_cols;
@@ -347,7 +333,7 @@ bool controllaNumeri(MdbTableDef *t, const QString &tabella, const FormaRighe &f
         PostiDellaColonna p;
         p.bit = v[i];
         p.variabile = generi[i];
-        p.senzaByte = nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name)));
+        p.senzaByte = nelBitDeiNulli(c);
         p.posto = generi[i] ? int(c->var_col_num) : c->fixed_offset;
         // Number after number from the last one a row holds.
         p.segue = false;
@@ -493,24 +479,18 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
                     const QList<TipiDelCampo> &attesi, const std::vector<bool> &variabili,
                     QList<TipoDanneggiato> &trovati, std::vector<bool> &escluse, std::vector<int> &estensioni)
 {
+    // A Yes/No owns no byte of the row (tipiDelBit): the fixed columns
+    // that follow each other are those that own bytes.
     std::vector<guint> indici;
     std::vector<int> posti;
     std::vector<QList<int>> w;
-    // A Yes/No is read by its bit: its place holds none of its values (the
-    // engine may give it a byte, or none). A neighbour one bit moved onto it
-    // makes it look moved as well, and as its length may be 0 or 1 a place
-    // for it is always found: it gives way (rimettiAlPosto), and the
-    // neighbour is put back alone.
-    std::vector<bool> soloBit;
     for (guint i = 0; i < t->num_cols; ++i) {
         const MdbColumn *c = colonna(t, i);
-        const TipiDelCampo *campo = campoAtteso(attesi, tabella, QString::fromUtf8(c->name));
-        if (escluse[i] || variabili[i])
+        if (escluse[i] || variabili[i] || nelBitDeiNulli(c))
             continue;
         indici.push_back(i);
         posti.push_back(c->fixed_offset);
-        w.push_back(larghezze(c, campo));
-        soloBit.push_back(nelBitDeiNulli(c, campo));
+        w.push_back(larghezze(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name))));
     }
     if (indici.empty())
         return;
@@ -521,7 +501,6 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
         const MdbColumn *c = colonna(t, indici[k]);
         PostiDellaColonna p;
         p.bit = c->col_num;
-        p.senzaByte = nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name)));
         p.posto = v[k];
         return dopoLeRighe(p, forma);
     };
@@ -542,7 +521,7 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     const auto conferma = [&](const std::vector<int> &v, size_t k, int p) {
         return w[k].contains((k + 1 < v.size() ? v[k + 1] : fine) - p);
     };
-    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma, soloBit)) {
+    for (const size_t k : rimettiAlPosto(posti, rotto, dopo, conferma)) {
         MdbColumn *c = colonna(t, indici[k]);
         c->fixed_offset = posti[k];
         trovati << danno(tabella, c, true);
@@ -557,9 +536,6 @@ void controllaFissi(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
         if (!fuori[k])
             continue;
         MdbColumn *c = colonna(t, indici[k]);
-        // A Yes/No's place holds none of its values.
-        if (nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name))))
-            continue;
         escluse[indici[k]] = true;
         trovati << danno(tabella, c, false);
         c->is_fixed = 0;
@@ -723,13 +699,9 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
 {
     escluse.assign(t->num_cols, false);
     estensioni.assign(t->num_cols, -1);
-    // A Yes/No is read by its bit, whatever its flags say, before anything
-    // is weighed by them.
-    for (guint i = 0; i < t->num_cols; ++i) {
-        MdbColumn *c = colonna(t, i);
-        if (nelBitDeiNulli(c, campoAtteso(attesi, tabella, QString::fromUtf8(c->name))))
-            leggiDalBit(c);
-    }
+    // The Yes/No columns are told, and read by their bit whatever their
+    // flags say, before anything is weighed by them.
+    tipiDelBit(t, tabella, attesi, forma.fissi, trovati);
     // No row to read by them.
     if (forma.fissi < 0)
         return;
@@ -739,7 +711,7 @@ void controllaPosti(MdbTableDef *t, const QString &tabella, const FormaRighe &fo
     // Whether a column is among the variable ones tells where a row keeps
     // its bytes, which tell whether it holds the column (dopoLeRighe); the
     // bits play no part in it.
-    controllaNumeri(t, tabella, forma, attesi, variabili(t, tabella, forma, attesi), numeri, fuori);
+    controllaNumeri(t, tabella, forma, variabili(t, tabella, forma, attesi), numeri, fuori);
     if (!numeri.isEmpty()) {
         std::vector<MdbColumn *> prima(t->num_cols);
         for (guint i = 0; i < t->num_cols; ++i)

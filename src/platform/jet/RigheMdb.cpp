@@ -2,6 +2,7 @@
 #include "platform/jet/PostiColonne.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace jet::lettura
 {
@@ -35,6 +36,8 @@ int postoDelloSpazioLibero(const unsigned char *pagina, const MdbFormatConstants
         return -1;
     int quale = -1;
     for (int k = 0; k < righe; ++k) {
+        if (postoCancellato(pagina, fmt, k))
+            continue;
         const int o = posto(k);
         // A place where the free space says the rows begin: it agrees.
         if (o == 0 || o == inizio)
@@ -111,22 +114,37 @@ int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt)
     return n + std::max(0, righeNascoste(pagina, fmt));
 }
 
+bool postoCancellato(const unsigned char *pagina, const MdbFormatConstants *fmt, int i)
+{
+    const int testa = fmt->row_count_offset + 2;
+    const int voce = intero16(pagina, testa + 2 * i);
+    if ((voce & 0xC000) != 0xC000)
+        return false;
+    const int fine = i == 0 ? int(fmt->pg_size) : (intero16(pagina, testa + 2 * (i - 1)) & kMascheraOffset);
+    return (voce & kMascheraOffset) == fine;
+}
+
 bool postoImpossibile(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i)
 {
+    if (postoCancellato(pagina, fmt, i))
+        return false;
     const int p = intero16(pagina, fmt->row_count_offset + 2 + 2 * i) & kMascheraOffset;
     return p >= int(fmt->pg_size) || p < fmt->row_count_offset + 2 + 2 * righe;
 }
 
 bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i)
 {
-    const int dimensione = int(fmt->pg_size);
     const int testa = fmt->row_count_offset + 2;
     const auto posto = [&](int k) { return intero16(pagina, testa + 2 * k) & kMascheraOffset; };
     const auto possibile = [&](int k) { return !postoImpossibile(pagina, fmt, righe, k); };
-    if (!possibile(i))
+    if (!possibile(i) || postoCancellato(pagina, fmt, i))
         return false;
+    // The next place that holds a row: a deleted one repeats this one's offset.
+    int dopo = i + 1;
+    while (dopo < righe && postoCancellato(pagina, fmt, dopo))
+        ++dopo;
     return (i > 0 && possibile(i - 1) && posto(i) >= posto(i - 1)) ||
-           (i + 1 < righe && possibile(i + 1) && posto(i) <= posto(i + 1));
+           (dopo < righe && possibile(dopo) && posto(i) <= posto(dopo));
 }
 
 int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i)
@@ -137,11 +155,16 @@ int postoRimesso(const unsigned char *pagina, const MdbFormatConstants *fmt, int
     const auto posto = [&](int k) { return intero16(pagina, testa + 2 * k) & kMascheraOffset; };
     const auto traIVicini = [&](int k, int o) {
         const int fine = k == 0 ? dimensione : posto(k - 1);
-        const int dopo = k + 1 < righe && posto(k + 1) < dimensione && posto(k + 1) >= testaPagina
-                             ? posto(k + 1)
+        int seguente = k + 1;
+        while (seguente < righe && postoCancellato(pagina, fmt, seguente))
+            ++seguente;
+        const int dopo = seguente < righe && posto(seguente) < dimensione && posto(seguente) >= testaPagina
+                             ? posto(seguente)
                              : testaPagina - 1;
         return fine <= dimensione && o >= testaPagina && o < fine && o > dopo;
     };
+    if (postoCancellato(pagina, fmt, i))
+        return -1;
     if (!postoImpossibile(pagina, fmt, righe, i))
         return postoDelloSpazioLibero(pagina, fmt, righe, i, traIVicini);
     const int fine = i == 0 ? dimensione : posto(i - 1);
@@ -176,6 +199,8 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
     std::vector<int> rimesse;
     for (int i = 0; i < righe; ++i) {
         const int voce = intero16(pagina, testa + 2 * i);
+        if (postoCancellato(pagina, fmt, i))
+            continue;
         // Two places out of order within the page: which of them a bit
         // moved their order does not tell, and neither is put back but
         // where the page's free space tells it (postoRimesso).
@@ -245,18 +270,29 @@ int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt)
 
 GiroRighe::GiroRighe(FileMdb &f, MdbTableDef *t) : m_mdb(f.mdb.get()), m_t(t)
 {
-    // Read first: it reads a page into libmdb's buffer.
+    // Read first: they read pages into libmdb's buffer.
     m_colonneMassime = colonneDellaDefinizione(f, t);
+    qint64 oltre = -1;
+    const PagineTabella pagine = pagineDellaTabella(f, t, quint32(t->entry->table_pg), oltre);
+    for (size_t k = 0; k < pagine.pagine.size(); ++k)
+        if (!pagine.estranee[k] && mdb_read_pg(m_mdb, gulong(pagine.pagine[k])) == m_mdb->fmt->pg_size &&
+            std::memcmp(m_mdb->pg_buf + 4, "LVAL", 4) != 0)
+            m_ordine.push_back(pagine.pagine[k]);
     mdb_rewind_table(t);
 }
 
 void GiroRighe::apriPagina(int corrente)
 {
+    apriPagina(qint64(m_t->cur_phys_pg), corrente);
+}
+
+void GiroRighe::apriPagina(qint64 pagina, int corrente)
+{
     const int conteggio = m_mdb->fmt->row_count_offset;
     const int dimensione = int(m_mdb->fmt->pg_size);
     // A page just read: its count as it can be, in libmdb's buffer,
     // where libmdb reads it for every row that follows.
-    m_pagina = qint64(m_t->cur_phys_pg);
+    m_pagina = pagina;
     const ListaRighe lista = listaRighe(m_mdb->pg_buf, m_mdb->fmt);
     m_righe = lista.righe;
     // A count lowered below the rows the page lists, as its free space
@@ -352,6 +388,26 @@ bool GiroRighe::riga(int riga, int &inizio, size_t &lunghezza)
 bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
 {
     for (;;) {
+        if (m_saltata) {
+            if (rigaSaltata(inizio, lunghezza))
+                return true;
+            chiudiPagina();
+            m_saltata = false;
+            if (apriSaltata())
+                continue;
+            if (m_finito)
+                return false;
+            // Back to the page libmdb gave its row of.
+            std::memcpy(m_mdb->pg_buf, m_paginaLibmdb.constData(), size_t(m_mdb->fmt->pg_size));
+            apriPagina(m_sospesa);
+            if (!m_pendenti.empty())
+                continue;
+            if (riga(m_sospesa, inizio, lunghezza)) {
+                passateOltre(m_sospesa);
+                return true;
+            }
+            continue;
+        }
         if (!m_pendenti.empty()) {
             const int r = m_pendenti.front();
             m_pendenti.erase(m_pendenti.begin());
@@ -359,11 +415,35 @@ bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
                 return true;
             continue;
         }
-        if (!mdb_fetch_row(m_t))
-            break;
+        if (m_finito)
+            return false;
+        if (!mdb_fetch_row(m_t)) {
+            chiudiPagina();
+            // The pages after the last libmdb gave a row of.
+            m_finito = true;
+            m_daVisitare.assign(m_ordine.begin() + qsizetype(std::min(m_prossima, m_ordine.size())), m_ordine.end());
+            m_prossima = m_ordine.size();
+            if (apriSaltata())
+                continue;
+            return false;
+        }
         const int corrente = int(m_t->cur_row) - 1;
         if (qint64(m_t->cur_phys_pg) != m_pagina) {
             chiudiPagina();
+            // The pages libmdb walked past before this one without giving a
+            // row are read first, this one's buffer kept aside meanwhile.
+            const auto dove = std::find(m_ordine.begin() + qsizetype(std::min(m_prossima, m_ordine.size())),
+                                        m_ordine.end(), qint64(m_t->cur_phys_pg));
+            if (dove != m_ordine.end()) {
+                m_daVisitare.assign(m_ordine.begin() + qsizetype(m_prossima), dove);
+                m_prossima = size_t(dove - m_ordine.begin()) + 1;
+                if (!m_daVisitare.empty()) {
+                    m_paginaLibmdb = QByteArray(reinterpret_cast<const char *>(m_mdb->pg_buf), m_mdb->fmt->pg_size);
+                    m_sospesa = corrente;
+                    apriSaltata();
+                    continue;
+                }
+            }
             apriPagina(corrente);
             if (!m_pendenti.empty())
                 continue;
@@ -373,7 +453,39 @@ bool GiroRighe::prossima(int &inizio, size_t &lunghezza)
             return true;
         }
     }
-    chiudiPagina();
+}
+
+bool GiroRighe::apriSaltata()
+{
+    if (m_daVisitare.empty())
+        return false;
+    const qint64 pagina = m_daVisitare.front();
+    m_daVisitare.erase(m_daVisitare.begin());
+    if (mdb_read_pg(m_mdb, gulong(pagina)) != m_mdb->fmt->pg_size)
+        return apriSaltata();
+    apriPagina(pagina, -1);
+    m_saltata = true;
+    m_rigaSaltata = 0;
+    return true;
+}
+
+bool GiroRighe::rigaSaltata(int &inizio, size_t &lunghezza)
+{
+    const int conteggio = m_mdb->fmt->row_count_offset;
+    while (m_rigaSaltata < m_righe) {
+        const int i = m_rigaSaltata++;
+        // What libmdb passes over: a deleted place, or the pointer of a row
+        // moved to another page (the row is read where it lies), and a
+        // place of no bytes.
+        if (mdb_get_int16(m_mdb->pg_buf, conteggio + 2 + 2 * i) & 0x4000)
+            continue;
+        int s = 0;
+        size_t l = 0;
+        if (mdb_find_row(m_mdb, i, &s, &l) || l == 0)
+            continue;
+        if (riga(i, inizio, lunghezza))
+            return true;
+    }
     return false;
 }
 

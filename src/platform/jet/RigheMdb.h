@@ -8,6 +8,7 @@
 
 #include "platform/jet/TabelleMdb.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <optional>
 #include <vector>
@@ -41,13 +42,22 @@ int righeDellaLista(const unsigned char *pagina, const MdbFormatConstants *fmt);
 // that cannot be counted so.
 int righeNascoste(const unsigned char *pagina, const MdbFormatConstants *fmt);
 
+// Whether place `i` of the list of rows is a row the engine deleted: it
+// keeps the place, flagged 0xC000, with no bytes (the previous place's
+// offset, or the page's end for the first). No row, and no row lost: the
+// one rule of it, that every check of the places asks. A flagged place
+// with bytes, or one whose offset is another's, is none.
+bool postoCancellato(const unsigned char *pagina, const MdbFormatConstants *fmt, int i);
+
 // Whether place `i` of the list of rows (`righe` of them) is one no row can
-// have: past the page's end, or within its head or list.
+// have: past the page's end, or within its head or list. A deleted place
+// (postoCancellato) is none.
 bool postoImpossibile(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
 
 // Whether place `i`, within the page, is out of the order the engine writes
 // rows in (each below the one before) with a neighbour within the page: it
-// or that neighbour was moved.
+// or that neighbour was moved. Deleted places (postoCancellato) are in
+// order: they take the previous place's offset.
 bool postoFuoriOrdine(const unsigned char *pagina, const MdbFormatConstants *fmt, int righe, int i);
 
 // Where place `i` of the list of rows (`righe` of them) lies on the page,
@@ -86,7 +96,10 @@ std::vector<int> rimettiPostiOltre(unsigned char *pagina, const MdbFormatConstan
 // lowered below the rows the page lists (righeNascoste) is raised back to
 // them in libmdb's buffer, and those rows are read. Every place of the list
 // that names a row is a row the page holds: one the walk does not give is
-// counted lost (saltate).
+// counted lost (saltate). A page of the table libmdb walks past without
+// giving a row of it (its count lowered to none, its first place past the
+// page: libmdb reads no further) is read all the same, in the map's order,
+// so that the rows it hides are read and those it loses counted.
 class GiroRighe
 {
   public:
@@ -111,7 +124,7 @@ class GiroRighe
     // bit moved): rows lost.
     qint64 saltate() const { return m_saltate; }
     // The page the last row came from.
-    qint64 pagina() const { return qint64(m_t->cur_phys_pg); }
+    qint64 pagina() const { return m_pagina; }
     // Rows of page `p` past its count that the walk read: its count was
     // lowered below the rows it lists, as its free space tells.
     int lette(qint64 p) const { return m_lette.value(p); }
@@ -150,6 +163,27 @@ class GiroRighe
     void chiudiPagina();
     // The page libmdb just read; `corrente`, the row libmdb gives of it.
     void apriPagina(int corrente);
+    // Page `pagina`, in libmdb's buffer; `corrente` as above, -1 for a page
+    // libmdb gave no row of.
+    void apriPagina(qint64 pagina, int corrente);
+    // The data pages of the table in the order libmdb walks them, and the
+    // index of the next one libmdb has not given a row of.
+    std::vector<qint64> m_ordine;
+    size_t m_prossima = 0;
+    // Pages libmdb walked past without a row, to be read before it goes on;
+    // the page it gave a row of meanwhile, and that row.
+    std::vector<qint64> m_daVisitare;
+    QByteArray m_paginaLibmdb;
+    int m_sospesa = -1;
+    // A page libmdb walked past is in its buffer; its next place.
+    bool m_saltata = false;
+    int m_rigaSaltata = 0;
+    // libmdb gave its last row.
+    bool m_finito = false;
+    // The next page libmdb walked past into its buffer; false when none is left.
+    bool apriSaltata();
+    // The next row of the page libmdb walked past; false at its end.
+    bool rigaSaltata(int &inizio, size_t &lunghezza);
     // Row `riga` of the page in hand, where it lies; false when it is no row.
     bool riga(int riga, int &inizio, size_t &lunghezza);
 };

@@ -11,14 +11,14 @@ namespace
 
 // Whether a column's type agrees with its own place in the row: a fixed
 // column of the type's length, a text or memo among the variable ones.
-// A Yes/No (whose value is its bit) has no place in the row's bytes; among
-// the fixed columns, where the engine writes it, it may keep a byte.
+// A Yes/No (whose value is its bit) has no place in the row's bytes: the
+// engine gives it a Yes/No's entry (voceDiSiNo).
 bool alSuoPosto(const MdbColumn *c)
 {
     if (tipoVariabile(c->col_type))
         return !c->is_fixed;
     if (c->col_type == kSiNo)
-        return c->is_fixed && c->col_size <= 1;
+        return voceDiSiNo(c);
     const int w = larghezza(c->col_type);
     return w > 0 && c->is_fixed && c->col_size == w;
 }
@@ -66,23 +66,93 @@ int specie(int tipo)
     }
 }
 
-bool nelBitDeiNulli(const MdbColumn *c, const TipiDelCampo *campo)
+bool voceDiSiNo(const MdbColumn *c)
 {
-    if (c->col_type != kSiNo || !campo)
-        return c->col_type == kSiNo;
-    const bool siNo =
-        std::any_of(campo->tipi.cbegin(), campo->tipi.cend(), [](dao::JetType t) { return int(t) == kSiNo; });
-    // A field an older layout kept as a Yes/No and a later one as a number:
-    // a length of that number's tells a type byte turned Yes/No.
-    const bool soloSiNo =
-        std::all_of(campo->tipi.cbegin(), campo->tipi.cend(), [](dao::JetType t) { return int(t) == kSiNo; });
-    return siNo && (soloSiNo || c->col_size <= 1);
+    return c->is_fixed && c->fixed_offset == 0 && c->col_size <= 1;
+}
+
+bool nelBitDeiNulli(const MdbColumn *c)
+{
+    return c->col_type == kSiNo;
 }
 
 void leggiDalBit(MdbColumn *c)
 {
     c->is_fixed = 1;
     c->col_size = 0;
+    c->fixed_offset = 0;
+}
+
+void tipiDelBit(MdbTableDef *t, const QString &tabella, const QList<TipiDelCampo> &attesi, int fissi,
+                QList<TipoDanneggiato> &trovati)
+{
+    const auto colonna = [t](guint i) { return static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i)); };
+    // The fixed columns that own bytes of the row, but the i-th.
+    const auto proprietarie = [&](guint i) {
+        std::vector<const MdbColumn *> v;
+        for (guint j = 0; j < t->num_cols; ++j) {
+            const MdbColumn *a = colonna(j);
+            if (j != i && a->is_fixed && a->col_type != kSiNo && larghezza(a->col_type) > 0)
+                v.push_back(a);
+        }
+        return v;
+    };
+    // Whether bytes [inizio, inizio + w) belong to no column but the i-th,
+    // and the next column that owns bytes begins right after them (or the
+    // rows' fixed bytes end there).
+    const auto sueSole = [&](guint i, int inizio, int w) {
+        int prossima = -1;
+        for (const MdbColumn *a : proprietarie(i)) {
+            const int wa = larghezza(a->col_type);
+            if (inizio < a->fixed_offset + wa && a->fixed_offset < inizio + w)
+                return false;
+            if (a->fixed_offset >= inizio + w && (prossima < 0 || a->fixed_offset < prossima))
+                prossima = a->fixed_offset;
+        }
+        return prossima >= 0 ? prossima == inizio + w : fissi == inizio + w;
+    };
+    const auto danno = [&](const MdbColumn *c, int tipo, bool posto) {
+        TipoDanneggiato d;
+        d.tabella = tabella;
+        d.campo = QString::fromUtf8(c->name);
+        d.letta = true;
+        d.tipo = dao::JetType(tipo);
+        d.posto = posto;
+        trovati << d;
+    };
+    for (guint i = 0; i < t->num_cols; ++i) {
+        MdbColumn *c = colonna(i);
+        const TipiDelCampo *campo = campoAtteso(attesi, tabella, QString::fromUtf8(c->name));
+        if (c->col_type != kSiNo) {
+            // A Yes/No's entry, of a type its layouts never give it: its
+            // type byte turned.
+            if (campo && voceDiSiNo(c) &&
+                std::all_of(campo->tipi.cbegin(), campo->tipi.cend(), [](dao::JetType x) { return int(x) == kSiNo; })) {
+                c->col_type = kSiNo;
+                leggiDalBit(c);
+                danno(c, kSiNo, false);
+            }
+            continue;
+        }
+        // A Yes/No at offset 0 owns no byte, as the engine writes it; one
+        // claiming bytes no other column claims is a fixed type of its
+        // layouts that fills them, where one does.
+        std::optional<int> fisso;
+        if (campo && c->is_fixed)
+            for (const dao::JetType x : campo->tipi)
+                if (const int w = larghezza(int(x)); w > 0 && !fisso && sueSole(i, c->fixed_offset, w))
+                    fisso = int(x);
+        if (fisso) {
+            c->col_type = *fisso;
+            c->col_size = larghezza(*fisso);
+            danno(c, *fisso, false);
+            continue;
+        }
+        // A Yes/No whose place alone was changed: its values are its bits.
+        if (c->fixed_offset != 0 && c->is_fixed)
+            danno(c, kSiNo, true);
+        leggiDalBit(c);
+    }
 }
 
 const TipiDelCampo *campoAtteso(const QList<TipiDelCampo> &attesi, const QString &tabella, const QString &nome)
@@ -120,8 +190,8 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
         const TipiDelCampo *campo = campoAtteso(attesi, tabella, nome);
         if (!campo)
             continue;
-        // Read by its bit already (controllaPosti).
-        if (nelBitDeiNulli(c, campo))
+        // Read by its bit already (tipiDelBit).
+        if (nelBitDeiNulli(c))
             continue;
         QList<int> tipi;
         for (const dao::JetType tipo : campo->tipi)
@@ -178,7 +248,7 @@ void controllaTipi(MdbTableDef *t, const QString &tabella, bool jet3, const QLis
             if (tipoVariabile(tipo))
                 detto = !c->is_fixed || letto == tipo;
             else if (tipo == kSiNo)
-                detto = c->is_fixed && c->col_size <= 1;
+                detto = voceDiSiNo(c);
             else if (larghezza(tipo) > 0)
                 detto = (c->col_size == larghezza(tipo) || letto == tipo ||
                          (i < estensioni.size() && estensioni[i] == larghezza(tipo))) &&

@@ -46,18 +46,40 @@ int specie(int tipo);
 // give it none.
 const TipiDelCampo *campoAtteso(const QList<TipiDelCampo> &attesi, const QString &tabella, const QString &nome);
 
-// Whether column `c` (`campo`: the types the layouts give it, or null) is a
-// Yes/No: its own type and its layout's, or its type alone where no layout
-// knows it (where an older layout kept the field as a number, a length of
-// that number's says the type byte is damaged instead). A Yes/No keeps its value in its bit of the row's mask
-// of nulls and nothing in the row's bytes, so it is read by that bit whatever its flags, its length or its
-// place among the fixed columns say: one bit of any of them changes none of its values. The one place that
-// says so; the checks of places and types pass such a column over.
-bool nelBitDeiNulli(const MdbColumn *c, const TipiDelCampo *campo);
+// Whether column `c`'s entry is a Yes/No's as the engine writes it: a
+// fixed column at offset 0, no longer than a byte (the engine gives a
+// Yes/No no byte of the row: its value is its bit of the row's mask of
+// nulls, and the next fixed column begins where the one before it ends).
+bool voceDiSiNo(const MdbColumn *c);
+
+// Whether column `c` is read by its bit of the row's mask of nulls: a
+// Yes/No, whatever its flags, its length or its place say (one bit of any
+// of them changes none of its values). The checks of places and types pass
+// such a column over. Asked after tipiDelBit, which set in libmdb's
+// definition the columns whose type byte a disk turned to or from Yes/No.
+bool nelBitDeiNulli(const MdbColumn *c);
 // Sets column `c`, one nelBitDeiNulli tells, in libmdb's definition as a
-// Yes/No is read: a fixed column of no bytes (libmdb reads a variable one
-// past a row's variable columns as empty).
+// Yes/No is read: a fixed column of no bytes at the row's first byte
+// (libmdb reads a variable one past a row's variable columns as empty).
 void leggiDalBit(MdbColumn *c);
+
+// Before any place is weighed, the columns whose type byte turned to or
+// from Yes/No, told by the engine's layout, where a Yes/No owns no byte:
+// - a column typed Yes/No whose place claims bytes of the fixed part that
+//   no other column claims, exactly as many as a fixed type its layouts
+//   give it takes, up to the next fixed column that owns bytes (or to the
+//   end of the rows' fixed bytes, `fissi`, -1 when unknown), is of that
+//   type (Dati.TassoFisso, a Byte whose 2 turned 1, would otherwise come in
+//   as -1 for every case);
+// - a column typed otherwise, none of its layouts' types, that its layouts
+//   keep as a Yes/No alone, whose entry is a Yes/No's (voceDiSiNo), is a
+//   Yes/No;
+// - a column typed Yes/No, its layouts' too, that claims bytes no type of
+//   its layouts tells: its place alone was changed, and it is read by its
+//   bit.
+// Each is set in libmdb's definition as what it is and goes to `trovati`.
+void tipiDelBit(MdbTableDef *t, const QString &tabella, const QList<TipiDelCampo> &attesi, int fissi,
+                QList<TipoDanneggiato> &trovati);
 
 // Checks the columns of `t` that `attesi` names against the types their
 // layouts give them (see CopiaTabelle). A column that agrees with neither

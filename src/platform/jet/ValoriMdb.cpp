@@ -84,8 +84,14 @@ int PrimoZeroGuasto(const unsigned char *p, int n, bool jet3)
         }
         return -1;
     }
+    // Two bytes a character: U+0000, or the compression mark whose first
+    // byte a zero took (no text of the engine begins with U+FE00), or, in
+    // a text that is no whole number of characters (its mark or its end
+    // taken), a character whose low byte is 0.
+    if (n >= 2 && p[0] == 0 && p[1] == 0xFE)
+        return 0;
     for (int i = 0; i + 1 < n; i += 2)
-        if (p[i] == 0 && p[i + 1] == 0)
+        if ((p[i] == 0 && p[i + 1] == 0) || (n % 2 == 1 && p[i] == 0))
             return i;
     return -1;
 }

@@ -16,7 +16,9 @@ bool campo(const MdbColumn *c, bool jet3, dao::FieldDef &f);
 // Where the `n` bytes of a text at `p` hold zeros no writer writes there, as
 // a run of zeros a disk left over a row leaves them: how many bytes come
 // before them, or -1. A text of Jet 3 is one byte a character, none of them
-// 0. One of Jet 4 is two bytes a character, none of them U+0000; or, behind
+// 0. One of Jet 4 is two bytes a character, none of them U+0000, an even
+// number of bytes that does not begin 00 FE (the mark of a compressed text
+// whose first byte a zero took); or, behind
 // the bytes FF FE, one byte a character, where a 0 where a character begins
 // switches between one and two bytes: two in a row, or one at the end,
 // switch for nothing. Such a

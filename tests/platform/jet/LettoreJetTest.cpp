@@ -323,10 +323,13 @@ TEST_P(LettoreJet, PaginePerseDiUnaTabella)
     const int pagina = jetwriter::DimensionePagina(GetParam());
     const bool jet3 = GetParam() == Versione::Jet3;
     Tabella dati{QStringLiteral("Dati"), {{QStringLiteral("Chiave"), Tipo::Testo, 15}, {QStringLiteral("Causale"), Tipo::Testo, 255}}, {}};
-    for (int i = 0; i < 40; ++i)
+    // Enough rows for several pages in both versions (Jet 4 keeps this text
+    // compressed, a byte a character).
+    const int righe = 80;
+    for (int i = 0; i < righe; ++i)
         dati.righe << Riga{QStringLiteral("K%1").arg(i), QString(QLatin1Char('a' + i % 26)).repeated(200)};
     const QString intero = scrivi(QStringLiteral("intero"), {dati, tabellaPiccola(QStringLiteral("ScalTot"), 30)});
-    ASSERT_EQ(jet::ContaRighe(intero, QStringLiteral("Dati")), 40);
+    ASSERT_EQ(jet::ContaRighe(intero, QStringLiteral("Dati")), righe);
     QFile f(intero);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray contenuto = f.readAll();
@@ -357,7 +360,8 @@ TEST_P(LettoreJet, PaginePerseDiUnaTabella)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(rovinato);
     }
-    const QString atteso = QStringLiteral("la tabella Dati è danneggiata: %1 righe su 40 non si possono leggere").arg(perse);
+    const QString atteso =
+        QStringLiteral("la tabella Dati è danneggiata: %1 righe su %2 non si possono leggere").arg(perse).arg(righe);
     try {
         jet::ContaRighe(file, QStringLiteral("Dati"));
         ADD_FAILURE() << "counted as a shorter table";
@@ -366,7 +370,7 @@ TEST_P(LettoreJet, PaginePerseDiUnaTabella)
         ASSERT_TRUE(e.perdita().has_value());
         EXPECT_EQ(e.perdita()->tabella, QStringLiteral("Dati"));
         EXPECT_EQ(e.perdita()->illeggibili, perse);
-        EXPECT_EQ(e.perdita()->totali, 40);
+        EXPECT_EQ(e.perdita()->totali, righe);
         EXPECT_EQ(e.perdita()->pagine, 2);
     }
     EXPECT_EQ(jet::ContaRighe(file, QStringLiteral("ScalTot")), 30) << "the other table is whole";
@@ -388,7 +392,7 @@ TEST_P(LettoreJet, PaginePerseDiUnaTabella)
         const int i = rs->Fields("Chiave").toString().mid(1).toInt();
         EXPECT_EQ(rs->Fields("Causale").toString(), QString(QLatin1Char('a' + i % 26)).repeated(200));
     }
-    EXPECT_EQ(lette, 40 - perse);
+    EXPECT_EQ(lette, righe - perse);
     EXPECT_EQ(db->OpenRecordset(QStringLiteral("SELECT Count(*) FROM ScalTot"))->Fields(0).toLong(), 30);
 }
 

@@ -1,7 +1,7 @@
 // The check of where a Jet table's definition says each column lies in a
 // row, on definitions as libmdb holds them: sound ones the engine writes
 // (gaps a deleted column leaves, columns added after the last row was
-// written, a Yes/No with no byte of its own) are left as they are; a place
+// written, a Yes/No at offset 0 with no byte of its own) are left as they are; a place
 // a flipped bit moved is given back where the other columns say, and one
 // nothing tells is left out.
 
@@ -67,13 +67,14 @@ class Definizione
     std::vector<std::unique_ptr<MdbColumn>> m_colonne;
 };
 
-// The bands' table as the writer lays it out: fixed columns from byte 0,
-// the two texts numbered 0 and 1, a Yes/No of one byte last.
+// The bands' table as the engine lays it out: fixed columns from byte 0,
+// the two texts numbered 0 and 1, a Yes/No last at offset 0 with no byte
+// of its own (its value is its bit): 36 fixed bytes.
 std::vector<Colonna> bande()
 {
     return {{"IDScaglione", kLungo, 0, 0, 0},   {"Chiave", kTesto, 1, 0, 0},   {"DataInizio", kData, 2, 0, 4},
             {"DataFine", kData, 3, 0, 12},      {"Importo", kValuta, 4, 0, 20}, {"Tasso", kValuta, 5, 0, 28},
-            {"Valuta", kTesto, 6, 1, 0},        {"Debitore", kSiNo, 7, 0, 36}};
+            {"Valuta", kTesto, 6, 1, 0},        {"Debitore", kSiNo, 7, 0, 0}};
 }
 
 FormaRighe forma(int colonne, int variabili, int fissi)
@@ -108,14 +109,14 @@ TEST(PostiColonne, UnaDefinizioneSanaNonSiTocca)
 {
     {
         Definizione d(bande());
-        EXPECT_EQ(controlla(d, forma(8, 2, 37)), QStringList());
+        EXPECT_EQ(controlla(d, forma(8, 2, 36)), QStringList());
     }
     {
         // A 4-byte column deleted between DataFine and Importo.
         std::vector<Colonna> c = bande();
-        c[4].fisso = 24, c[5].fisso = 32, c[7].fisso = 40;
+        c[4].fisso = 24, c[5].fisso = 32;
         Definizione d(c);
-        EXPECT_EQ(controlla(d, forma(8, 2, 41)), QStringList());
+        EXPECT_EQ(controlla(d, forma(8, 2, 40)), QStringList());
     }
     {
         // Tasso, Valuta and Debitore added after the last row was written.
@@ -123,13 +124,14 @@ TEST(PostiColonne, UnaDefinizioneSanaNonSiTocca)
         EXPECT_EQ(controlla(d, forma(5, 1, 28)), QStringList());
     }
     {
-        // A Yes/No the engine keeps no byte for, before the last column.
+        // A Yes/No between fixed columns: the next one begins where the
+        // one before it ends.
         Definizione d({{"IDScaglione", kLungo, 0, 0, 0},
                        {"Chiave", kTesto, 1, 0, 0},
                        {"DataInizio", kData, 2, 0, 4},
                        {"DataFine", kData, 3, 0, 12},
                        {"Importo", kValuta, 4, 0, 20},
-                       {"Debitore", kSiNo, 5, 0, 28},
+                       {"Debitore", kSiNo, 5, 0, 0},
                        {"Tasso", kValuta, 6, 0, 28},
                        {"Valuta", kTesto, 7, 1, 0}});
         EXPECT_EQ(controlla(d, forma(8, 2, 36)), QStringList());
@@ -148,18 +150,21 @@ TEST(PostiColonne, UnPostoSpostatoTornaDoveDiconoLeAltre)
     } casi[] = {
         {"primo dei fissi", [](std::vector<Colonna> &c) { c[0].fisso = 8; }, "IDScaglione", 0, 0, 0},
         {"in mezzo, un posto prima", [](std::vector<Colonna> &c) { c[5].fisso = 20; }, "Tasso", 28, 0, 5},
-        {"ultimo, oltre le righe", [](std::vector<Colonna> &c) { c[7].fisso = 36 + 64; }, "Debitore", 36, 0, 7},
+        {"ultimo, oltre le righe", [](std::vector<Colonna> &c) { c[5].fisso = 28 + 64; }, "Tasso", 28, 0, 5},
+        // A Yes/No owns no byte: one that claims some was moved, and is
+        // read by its bit all the same.
+        {"un Sì/No su un byte", [](std::vector<Colonna> &c) { c[7].fisso = 32; }, "Debitore", 0, 0, 7},
         {"primo dei variabili", [](std::vector<Colonna> &c) { c[1].variabile = 1; }, "Chiave", 0, 0, 1},
         {"ultimo dei variabili", [](std::vector<Colonna> &c) { c[6].variabile = 3; }, "Valuta", 0, 1, 6},
         {"bit doppio", [](std::vector<Colonna> &c) { c[4].numero = 5; }, "Importo", 20, 0, 4},
-        {"bit oltre la maschera", [](std::vector<Colonna> &c) { c[7].numero = 7 + 32; }, "Debitore", 36, 0, 7},
+        {"bit oltre la maschera", [](std::vector<Colonna> &c) { c[7].numero = 7 + 32; }, "Debitore", 0, 0, 7},
     };
     for (const Caso &k : casi) {
         SCOPED_TRACE(k.nome);
         std::vector<Colonna> c = bande();
         k.danno(c);
         Definizione d(c);
-        EXPECT_EQ(controlla(d, forma(8, 2, 37)), QStringList{QString::fromLatin1(k.colonna) + QStringLiteral(" letto")});
+        EXPECT_EQ(controlla(d, forma(8, 2, 36)), QStringList{QString::fromLatin1(k.colonna) + QStringLiteral(" letto")});
         const MdbColumn *m = d.colonna(k.colonna);
         ASSERT_NE(m, nullptr);
         if (m->is_fixed)
@@ -180,7 +185,7 @@ TEST(PostiColonne, DuePostiSpostati)
         c[0].fisso = 16;
         c[5].fisso = 28 + 128;
         Definizione d(c);
-        EXPECT_EQ(controlla(d, forma(8, 2, 37)), (QStringList{QStringLiteral("IDScaglione letto"), QStringLiteral("Tasso letto")}));
+        EXPECT_EQ(controlla(d, forma(8, 2, 36)), (QStringList{QStringLiteral("IDScaglione letto"), QStringLiteral("Tasso letto")}));
         EXPECT_EQ(d.colonna("IDScaglione")->fixed_offset, 0);
         EXPECT_EQ(d.colonna("Tasso")->fixed_offset, 28);
     }
@@ -190,7 +195,7 @@ TEST(PostiColonne, DuePostiSpostati)
         c[6].variabile = 0;
         Definizione d(c);
         std::vector<bool> escluse;
-        EXPECT_EQ(controlla(d, forma(8, 2, 37), &escluse),
+        EXPECT_EQ(controlla(d, forma(8, 2, 36), &escluse),
                   (QStringList{QStringLiteral("Chiave escluso"), QStringLiteral("Valuta escluso")}));
         EXPECT_EQ(std::count(escluse.cbegin(), escluse.cend(), true), 2);
     }

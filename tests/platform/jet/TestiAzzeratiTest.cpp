@@ -51,6 +51,14 @@ TEST(TestiAzzerati, OgniVersioneDiceDoveUnTestoNonSiLeggePerIntero)
         {"Jet 4 compressed zeroed to the end", false, b({0xFF, 0xFE, 'R', 'o', 's', 0}), 5},
         {"Jet 4 compressed, two bytes' part zeroed", false, b({0xFF, 0xFE, 'A', 0, 0x3A, 0x04, 0, 0, 0, 0}), 6},
         {"Jet 4 compression mark zeroed", false, b({0, 0, 'R', 'o', 's', 's'}), 0},
+        // A run of zeros that ends on the mark's first byte: read as two
+        // bytes a character it would be U+FE00 and the letters in pairs.
+        {"Jet 4 compression mark's first byte zeroed", false, b({0, 0xFE, 'R', 'o', 's', 's', 'i'}), 0},
+        {"Jet 4 compression mark's first byte zeroed, an even length", false, b({0, 0xFE, 'R', 'o', 's', 's'}), 0},
+        // Two bytes a character that are no whole number of characters: the
+        // mark's two bytes and the text before it zeroed.
+        {"Jet 4 an odd length, a low byte zeroed", false, b({'R', 0, 0, 'o', 's'}), 2},
+        {"Jet 4 two bytes a character, U+0100 sound", false, b({0, 0x01, 'R', 0}), -1},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
